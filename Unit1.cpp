@@ -1,0 +1,245 @@
+#include "Unit1.h"
+
+#include "Unit2.h"
+#include "core/age.h"
+#include "platform/activation.h"
+#include "platform/datetext.h"
+#include "platform/formscale.h"
+#include "platform/guard.h"
+#include "platform/keyboard.h"
+#include "platform/messagebox.h"
+#include "platform/region.h"
+#include "platform/statuspanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QSessionManager>
+#include <QTimer>
+
+TMain* Main = nullptr;
+
+QString TodayText;
+QString BirthText;
+std::int32_t BirthDay = 0, BirthMonth = 0, BirthYear = 0;
+std::int32_t TodayDay = 0, TodayMonth = 0, TodayYear = 0;
+std::int32_t AgeDays = 0;
+bool ShrinkPhase = false;
+std::int32_t RegionStep = 0;
+
+namespace {
+
+constexpr int DesignTextHeight = 18;
+constexpr int FontPixelHeight = 13;
+
+QString Text(std::int32_t value)
+{
+    return QString::fromStdString(core::IntToStr(value));
+}
+
+// Every conversion of the program writes dates day first.
+void UseProgramDateFormat()
+{
+    platform::SetDateSeparator(QLatin1Char('/'));
+    platform::SetShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+}
+
+// A system font, kept whole rather than inherited from the window.
+QFont SystemFont(const char* className)
+{
+    QFont font = QApplication::font(className);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+} // namespace
+
+TMain::TMain(QWidget* parent)
+    : QMainWindow(parent)
+{
+    Main = this;
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    // Pixel heights cannot be stored with the form, only points.
+    QFont windowFont = font();
+    windowFont.setPixelSize(FontPixelHeight);
+    setFont(windowFont);
+    MainMenu1->setFont(SystemFont("QMenuBar"));
+    QPalette menuPalette = QApplication::palette(MainMenu1);
+    menuPalette.setResolveMask(~QPalette::ResolveMask(0));
+    MainMenu1->setPalette(menuPalette);
+    StatusBar1->setFont(SystemFont("QStatusBar"));
+    for (QLabel* result : {Label4, Label5, Label6}) {
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Light));
+        result->setPalette(palette);
+    }
+
+    StatusPanel0 = new platform::StatusPanel(StatusBar1);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens the window
+    StatusBar1->addWidget(StatusPanel0, 1);
+    StatusBar1->setAutoFillBackground(true);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(120);
+    Timer1->start(); // a timer is enabled when loaded; FormCreate stops it
+
+    platform::ScaleForm(this, DesignTextHeight);
+    for (QLabel* heading : {Label1, Label2, Label3, Label7})
+        heading->adjustSize();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    platform::OnEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    platform::OnEvent(Info1, &QAction::triggered, this, [this] { Info1Click(Info1); });
+    platform::OnEvent(Chiudi1, &QAction::triggered, this, [this] { Chiudi1Click(Chiudi1); });
+    platform::OnEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMain::CommitDataRequest);
+    platform::InstallWindowKeys(this);
+    platform::ActivationRecord::Instance().RegisterForm(this, [this] { FormActivate(this); });
+
+    platform::Guarded(this, [this] { FormCreate(this); });
+    Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
+
+    // Centred on the whole desktop at its first showing.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->virtualGeometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
+}
+
+void TMain::FormCreate(QObject*)
+{
+    ShrinkPhase = true;
+    Timer1->stop();
+    platform::SetExceptionHandler([this](QObject* sender, std::exception_ptr error) { AppException(sender, error); });
+}
+
+void TMain::ResetEntry(bool focusEntry)
+{
+    UseProgramDateFormat();
+    Edit1->setText(platform::DateToStr(platform::Date()));
+    if (focusEntry)
+        Edit1->setFocus(Qt::OtherFocusReason);
+    if (Edit1->hasFocus())
+        Edit1->selectAll();
+}
+
+void TMain::FormActivate(QObject*)
+{
+    // Written in the program's own format, never the locale's, so that it always decodes.
+    UseProgramDateFormat();
+    TodayText = platform::DateToStr(platform::Date());
+    core::DecodeDateText(TodayText.toStdU32String(), TodayDay, TodayMonth, TodayYear);
+    StatusPanel0->setText(QStringLiteral(" Abbiamo Calcolato fino al: ") + Text(TodayDay) + QLatin1Char('.')
+                          + Text(TodayMonth) + QLatin1Char('.') + Text(TodayYear));
+    ResetEntry(false);
+}
+
+void TMain::Button1Click(QObject*)
+{
+    if (Edit1->text().isEmpty()) {
+        platform::ShowMessage(QStringLiteral("Inserire la data di nascita con separatore / !"));
+        ResetEntry(true);
+        return;
+    }
+    Label4->clear();
+    Label5->clear();
+    AgeDays = 0;
+    BirthText = Edit1->text();
+    core::DecodeDateText(BirthText.toStdU32String(), BirthDay, BirthMonth, BirthYear);
+    const core::TDateParts birth{BirthDay, BirthMonth, BirthYear};
+    if (!core::IsValidDate(birth))
+        throw core::EConvertError("Invalid argument to date encode");
+    AgeDays = core::CountAgeDays(birth, {TodayDay, TodayMonth, TodayYear});
+    Label5->setText(Text(AgeDays));
+    Label4->setText(Text(core::AgeHours(AgeDays)));
+    Label6->move(10, Label6->y());
+    Label6->setText(QString::fromStdString(core::AgeLine(birth, {TodayDay, TodayMonth, TodayYear})));
+    Label6->adjustSize();
+}
+
+void TMain::AppException(QObject*, std::exception_ptr)
+{
+    platform::ShowErrorBox(QStringLiteral("ERRORE: \r La dta di nascita va scritta correttamente\r"
+                                          " GG/MM/AAAA  esempio  03/11/2007"));
+    ResetEntry(true);
+}
+
+void TMain::Info1Click(QObject*)
+{
+    setEnabled(false);
+    AboutBox->show();
+    AboutBox->raise();
+    AboutBox->activateWindow();
+}
+
+void TMain::Chiudi1Click(QObject*)
+{
+    close();
+}
+
+void TMain::FormCloseQuery(QObject*, bool& CanClose)
+{
+    RegionStep = 1;
+    Timer1->start();
+    if (platform::ShowConfirmBox(QStringLiteral("Termino ora? ?"))) {
+        CanClose = true;
+        return;
+    }
+    CanClose = false;
+    Timer1->stop();
+    const int W = platform::WindowWidth(this);
+    const int H = platform::WindowHeight(this);
+    platform::SetWindowRgn(this, platform::CreateRoundRectRgn(0, 0, W, H, 0, 0), true);
+}
+
+void TMain::Timer1Timer(QObject*)
+{
+    const int W = platform::WindowWidth(this);
+    const int H = platform::WindowHeight(this);
+    if (ShrinkPhase) {
+        RegionStep += 10;
+        platform::SetWindowRgn(
+            this, platform::CreateRoundRectRgn(RegionStep, RegionStep, W - RegionStep, H - RegionStep, 20, 20), true);
+    }
+    if (RegionStep >= W) {
+        ShrinkPhase = false;
+        RegionStep = 1;
+    }
+    if (!ShrinkPhase) {
+        RegionStep += 10;
+        platform::Region split = platform::CreateRectRgn(0, 0, W / 2 - RegionStep, H);
+        platform::CombineRgn(split, split, platform::CreateRectRgn(W / 2 + RegionStep, 0, W, H), platform::RGN_OR);
+        platform::SetWindowRgn(this, std::move(split), true);
+        if (RegionStep >= W / 2) {
+            ShrinkPhase = true;
+            RegionStep = 1;
+        }
+    }
+}
+
+bool TMain::CloseQuery()
+{
+    bool CanClose = true;
+    return platform::Guarded(this, [this, &CanClose] { FormCloseQuery(this, CanClose); }) && CanClose;
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    event->setAccepted(CloseQuery());
+}
+
+void TMain::CommitDataRequest(QSessionManager& manager)
+{
+    if (!manager.allowsInteraction())
+        return;
+    const bool mayEnd = CloseQuery();
+    manager.release();
+    if (!mayEnd)
+        manager.cancel();
+}

@@ -1,0 +1,56 @@
+// The main window: the birth-date entry, the calculate command, today's date
+// in the status line and the confirmed close with its animated outline.
+#pragma once
+
+#include "ui_Unit1.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+
+class QLabel;
+class QSessionManager;
+class QTimer;
+
+class TMain : public QMainWindow, public Ui::TMain {
+    Q_OBJECT
+public:
+    explicit TMain(QWidget* parent = nullptr);
+
+    QLabel* StatusPanel0 = nullptr; // the status bar's one panel
+    QTimer* Timer1 = nullptr;
+
+    void FormCreate(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+    void Button1Click(QObject* Sender);
+    void Info1Click(QObject* Sender);
+    void Chiudi1Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void AppException(QObject* Sender, std::exception_ptr E);
+
+    void ResetEntry(bool focusEntry);
+
+    // Every request to close, the session manager's before log-off included,
+    // asks here; false keeps the window open.
+    bool CloseQuery();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CommitDataRequest(QSessionManager& manager);
+};
+
+extern TMain* Main;
+
+// Unit-level state shared by the handlers.
+extern QString TodayText;
+extern QString BirthText;
+extern std::int32_t BirthDay, BirthMonth, BirthYear;
+extern std::int32_t TodayDay, TodayMonth, TodayYear;
+extern std::int32_t AgeDays;
+extern bool ShrinkPhase;
+extern std::int32_t RegionStep;

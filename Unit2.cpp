@@ -1,0 +1,70 @@
+#include "Unit2.h"
+
+#include "Unit1.h"
+#include "platform/activation.h"
+#include "platform/formscale.h"
+#include "platform/guard.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+constexpr int DesignTextHeight = 13;
+}
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent)
+{
+    AboutBox = this;
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    // Pixel heights cannot be stored with the form, only points.
+    QFont formFont = font();
+    formFont.setPixelSize(11);
+    setFont(formFont);
+    const auto labels = Panel1->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        QFont labelFont = label->font();
+        labelFont.setPixelSize(13);
+        label->setFont(labelFont);
+    }
+    platform::ScaleForm(this, DesignTextHeight);
+    for (QLabel* label : labels) {
+        if (label != ProgramIcon && !label->wordWrap())
+            label->adjustSize();
+    }
+
+    platform::OnEvent(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
+    platform::ActivationRecord::Instance().RegisterForm(this, nullptr);
+}
+
+void TAboutBox::OKButtonClick(QObject*)
+{
+    // Enabled first: only an enabled window can take the activation back.
+    Main->setEnabled(true);
+    setAttribute(Qt::WA_Moved); // shown again where it was dismissed
+    hide();
+    Main->raise();
+    Main->activateWindow();
+}
+
+void TAboutBox::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    platform::Guarded(this, [this] { OKButtonClick(this); });
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button: Escape does nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,20 @@
+// The About box: shown without a modal loop while the main window is disabled.
+#pragma once
+
+#include "ui_Unit2.h"
+
+#include <QDialog>
+
+class TAboutBox : public QDialog, public Ui::TAboutBox {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+
+    void OKButtonClick(QObject* Sender);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+extern TAboutBox* AboutBox;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace platform {
+
+// A line edit that selects its whole text whenever the focus arrives other
+// than by a mouse click (or back from a menu).
+class AutoSelectEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+};
+
+} // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/keyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+
+namespace platform {
+
+namespace {
+
+class WindowKeys : public QObject {
+public:
+    explicit WindowKeys(QWidget* window)
+        : QObject(window), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_window || widget->inherits("QMenuBar"))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+            if (type == QEvent::KeyPress)
+                EnterMenuBar(widget);
+            event->accept();
+            return true;
+        }
+        QAbstractButton* button = ButtonFor(key, widget);
+        if (!button)
+            return false;
+        // Accepting the override keeps the menu bar's access key from making the shortcut ambiguous.
+        if (type == QEvent::KeyPress)
+            button->animateClick();
+        event->accept();
+        return true;
+    }
+
+private:
+    QAbstractButton* ButtonFor(const QKeyEvent* key, QWidget* focus) const
+    {
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool alt = modifiers == Qt::AltModifier;
+        const bool plainOnButton = modifiers == Qt::NoModifier && qobject_cast<QAbstractButton*>(focus);
+        if (!alt && !plainOnButton)
+            return nullptr;
+        const auto buttons = m_window->findChildren<QAbstractButton*>();
+        for (QAbstractButton* button : buttons) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            const QKeySequence mnemonic = QKeySequence::mnemonic(button->text());
+            if (!mnemonic.isEmpty() && mnemonic[0].key() == Qt::Key(key->key()))
+                return button;
+        }
+        return nullptr;
+    }
+
+    // The menu bar enters its keyboard mode on a lone Alt press and release.
+    void EnterMenuBar(QWidget* focus) const
+    {
+        QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+
+    QWidget* m_window;
+};
+
+} // namespace
+
+void InstallWindowKeys(QWidget* window)
+{
+    new WindowKeys(window);
+}
+
+} // namespace platform

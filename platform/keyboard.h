@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Keyboard rules of a main window, as a desktop user expects them:
+// - Alt+letter presses the button with that access key before any menu item
+//   with the same letter is considered;
+// - the letter alone presses it too while a button has the focus;
+// - F10 takes the keyboard to the menu bar, as Alt does.
+void InstallWindowKeys(QWidget* window);
+
+} // namespace platform

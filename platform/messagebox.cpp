@@ -1,0 +1,68 @@
+#include "platform/messagebox.h"
+
+#include "platform/activation.h"
+#include "platform/apptitle.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace platform {
+
+namespace {
+
+QString WithLineFeeds(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Runs the box modally; returns the button pressed (the escape button when closed otherwise).
+QAbstractButton* Run(QMessageBox& box)
+{
+    box.setText(WithLineFeeds(box.text()));
+    box.setTextFormat(Qt::PlainText);
+    ActivationRecord::ModalScope scope(&box);
+    // Centred on the screen once its size is known, whatever the window manager suggests.
+    QTimer::singleShot(0, &box, [&box] {
+        if (QScreen* screen = box.screen())
+            box.move(screen->availableGeometry().center() - box.rect().center());
+    });
+    box.exec();
+    return box.clickedButton();
+}
+
+} // namespace
+
+void ShowErrorBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::NoButton);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    Run(box);
+}
+
+bool ShowConfirmBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    return Run(box) == yes;
+}
+
+void ShowMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    Run(box);
+}
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// The program's three kinds of modal message box, centred on the screen.
+// Lines may be joined by a lone carriage return.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+// Error icon, title "Error", one "OK" button.
+void ShowErrorBox(const QString& text);
+
+// Question icon, title "Confirm", "&Yes" (default) and "&No" (cancel); true for Yes.
+bool ShowConfirmBox(const QString& text);
+
+// No icon, one "OK" button, titled with the application title.
+void ShowMessage(const QString& text);
+
+} // namespace platform
