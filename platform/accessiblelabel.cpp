@@ -1,0 +1,93 @@
+#include "platform/accessiblelabel.h"
+
+#include <QAccessibleWidget>
+
+namespace platform {
+
+namespace {
+
+class AccessibleLabelInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleLabelInterface(AccessibleLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+        case QAccessible::Value:
+            return shown();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    // Read-only text: no selection, no caret.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = shown();
+        if (endOffset < 0) // AT-SPI's "to the end"
+            endOffset = static_cast<int>(all.size());
+        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
+            return {};
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* AccessibleLabelFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(AccessibleLabel::staticMetaObject.className()))
+        return nullptr;
+    auto* label = qobject_cast<AccessibleLabel*>(object);
+    return label ? new AccessibleLabelInterface(label) : nullptr;
+}
+
+} // namespace
+
+AccessibleLabel::AccessibleLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    // Installed by the first label made, before anything can ask for its interface.
+    static const bool installed = (QAccessible::installFactory(AccessibleLabelFactory), true);
+    Q_UNUSED(installed);
+}
+
+} // namespace platform
