@@ -1,0 +1,427 @@
+"""The real program in a real X window, driven from outside as assistive
+technology drives it: AT-SPI to read and set what is on screen and to press
+commands, xdotool where a key or a pointer click is itself the behaviour.
+
+    test_program.py PATH_TO_VORLENTA [unittest options]
+
+Commands that open a modal box are clicked with the pointer: an accessible
+action does not return before the box it opens has closed.
+"""
+
+import atexit
+import datetime
+import os
+import signal
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
+
+PROGRAM = None
+DESKTOP = None
+pyatspi = None
+
+CAPTION = "    Vorlenta    "
+ENTRY = "La tua data di nascita : "
+AGE_LINE = "La tua età  :"
+DAYS = "La tua età in giorni :"
+HOURS = "La tua età in ore :"
+AQUA = (0, 255, 255)
+ERROR_TEXT = "ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007"
+EMPTY_TEXT = "Inserire la data di nascita con separatore / !"
+SETTLE = 0.8  # time given to a key that must have no effect
+
+
+def setUpModule():
+    global DESKTOP, pyatspi
+    # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    DESKTOP = VirtualDesktop().start()
+    atexit.register(DESKTOP.stop)
+    # libatspi finds the buses from the environment when it first connects.
+    os.environ.update(DISPLAY=DESKTOP.env["DISPLAY"],
+                      DBUS_SESSION_BUS_ADDRESS=DESKTOP.env["DBUS_SESSION_BUS_ADDRESS"],
+                      XDG_RUNTIME_DIR=DESKTOP.env["XDG_RUNTIME_DIR"])
+    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi
+        import pyatspi as module
+    except (ImportError, ValueError) as error:
+        DESKTOP.stop()
+        raise DesktopError(f"AT-SPI for Python is missing in {sys.executable} ({error}): install python3-pyatspi "
+                           "and gir1.2-atspi-2.0, and run these tests with Debian's /usr/bin/python3")
+    Atspi.set_timeout(5000, 15000)  # no call may hang on a busy program
+    pyatspi = module
+
+
+def tearDownModule():
+    if DESKTOP:
+        DESKTOP.stop()
+
+
+# ---- reading the accessibility tree --------------------------------------------
+
+def children(acc):
+    try:
+        return [child for child in acc if child is not None]
+    except Exception:  # gone while being read
+        return []
+
+
+def find_all(root, predicate):
+    found, pending = [], [root]
+    while pending:
+        acc = pending.pop()
+        try:
+            if predicate(acc):
+                found.append(acc)
+        except Exception:
+            continue
+        pending.extend(reversed(children(acc)))
+    return found
+
+
+def find(root, role, name=None, text=False):
+    """The one showing object of that role (and name); text: it offers the Text interface."""
+    def matches(acc):
+        return (acc.getRole() == role and (name is None or acc.name == name)
+                and (not text or acc.queryText() is not None) and showing(acc))
+    found = find_all(root, matches)
+    if len(found) != 1:
+        raise LookupError(f"{len(found)} showing objects of role {role.value_nick} named {name!r}")
+    return found[0]
+
+
+def showing(acc):
+    return acc.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def has_state(acc, state):
+    return acc.getState().contains(state)
+
+
+def text_of(acc):
+    return acc.queryText().getText(0, -1)
+
+
+def extents(acc):
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def press(acc):
+    action = acc.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    action.doAction(names.index("Press"))
+
+
+# ---- the program ---------------------------------------------------------------
+
+class Program:
+    def __init__(self):
+        env = dict(DESKTOP.env)
+        env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        # Sanitizer options pass through from the caller: in the sanitizer build
+        # the leak checker also runs when Chiudi and Yes end the program, with
+        # the accessibility bridge loaded.
+        self.proc = DESKTOP.spawn("vorlenta", [PROGRAM], env)
+        try:
+            self.app = wait_until(self._application, 60, "the program to appear on the accessibility bus")
+            self.frame = wait_until(lambda: find(self.app, pyatspi.ROLE_FRAME, CAPTION), 30, "the main window")
+            wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
+            wait_until(self.status_line, 30, "the first activation to write the status line")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _application(self):
+        if self.proc.poll() is not None:
+            raise DesktopError(f"the program exited with {self.proc.returncode} at start-up:\n"
+                               + DESKTOP.log_tail(self.proc))
+        for app in children(pyatspi.Registry.getDesktop(0)):
+            if app.get_process_id() == self.proc.pid:
+                return app
+        return None
+
+    def stop(self):
+        DESKTOP.stop_process(self.proc)
+
+    def output(self):
+        return DESKTOP.log_tail(self.proc)
+
+    # What a screen reader user meets.
+    def entry(self):
+        return find(self.frame, pyatspi.ROLE_TEXT, ENTRY, text=True)
+
+    def result(self, heading):
+        return text_of(find(self.frame, pyatspi.ROLE_LABEL, heading, text=True))
+
+    def results(self):
+        return {heading: self.result(heading) for heading in (AGE_LINE, DAYS, HOURS)}
+
+    def status_line(self):
+        bar = find(self.frame, pyatspi.ROLE_STATUS_BAR)
+        return find(bar, pyatspi.ROLE_LABEL).name
+
+    def button(self):
+        return find(self.frame, pyatspi.ROLE_PUSH_BUTTON, "Calcola")
+
+    def menu_item(self, name):
+        return find(self.frame, pyatspi.ROLE_MENU_ITEM, name)
+
+    def type_entry(self, text):
+        self.entry().queryEditableText().setTextContents(text)
+        wait_until(lambda: text_of(self.entry()) == text, 10, f"Edit1 to hold {text!r}")
+
+    def box(self, title):
+        """The modal box with that title, once it is up."""
+        def up():
+            boxes = [acc for acc in children(self.app)
+                     if acc.name == title and acc.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+                     and showing(acc)]
+            return boxes[0] if len(boxes) == 1 else None
+        return wait_until(up, 20, f"the box titled {title!r}")
+
+    def boxes_up(self):
+        return [acc.name for acc in children(self.app) if acc.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
+                and showing(acc)]
+
+    def answer(self, box, button):
+        press(find(box, pyatspi.ROLE_PUSH_BUTTON, button))
+        wait_until(lambda: not showing(box) or box.name not in self.boxes_up(), 20, f"{box.name!r} to close")
+
+    # From outside, the way a person does it.
+    def click(self, acc):
+        x, y, width, height = extents(acc)
+        DESKTOP.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        DESKTOP.xdotool("mousemove", "0", "0")  # no hint left standing over a control
+
+    def key(self, keys):
+        DESKTOP.xdotool("key", keys)
+
+
+def box_texts(box):
+    return [acc.name for acc in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_LABEL and showing(acc))]
+
+
+def box_buttons(box):
+    return sorted(acc.name for acc in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_PUSH_BUTTON))
+
+
+def box_has_icon(box):
+    return bool(find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_IMAGE and showing(acc)))
+
+
+def expected_results(birth, today):
+    """Days, hours and age line. Between 1901 and 2099 the program's calendar
+    (every fourth year a leap year) agrees with the Gregorian one."""
+    assert 1901 <= birth.year and today.year <= 2099 and (birth.month, birth.day) != (2, 29)
+    days = (today - birth).days
+    years = today.year - birth.year - ((today.month, today.day) < (birth.month, birth.day))
+    if years > 0:
+        beyond = (today - birth.replace(year=birth.year + years)).days
+        line = f"Hai anni {years} e {beyond} giorni"
+    else:
+        line = "Non hai ancora un anno !..."
+    return {AGE_LINE: line, DAYS: str(days), HOURS: str(days * 24)}
+
+
+def today_entry():
+    return datetime.date.today().strftime("%d/%m/%Y")
+
+
+# ---- the window's outline on screen -------------------------------------------
+
+class Outline:
+    """Pixels that tell a whole window from a cut one."""
+
+    def __init__(self, program):
+        x, y, width, height = extents(program.frame)
+        inset = 2
+        self.corners = [(x + inset, y + inset), (x + width - 1 - inset, y + inset),
+                        (x + inset, y + height - 1 - inset), (x + width - 1 - inset, y + height - 1 - inset)]
+        # The split opens in the middle of the window; at the top a menu item may light up.
+        self.middles = [(x + width // 2, y + height - 1 - inset)]
+        self.background_point = (0, DESKTOP.HEIGHT - 1)  # nothing stands in the screen's corner
+        self.whole = self.read(DESKTOP.screenshot())
+
+    def read(self, screen):
+        return [screen.pixel(*point) for point in self.corners + self.middles]
+
+    def background(self, screen):
+        return screen.pixel(*self.background_point)
+
+    def is_whole(self, screen):
+        return self.read(screen) == self.whole
+
+    def cut_points(self, screen):
+        """The outline's points where the screen's background shows through."""
+        back = self.background(screen)
+        return [point for point, colour in zip(self.corners + self.middles, self.read(screen)) if colour == back]
+
+    def corners_cut(self, screen):
+        return set(self.corners) <= set(self.cut_points(screen))
+
+
+def outside(point, rect):
+    x, y, width, height = rect
+    return not (x <= point[0] < x + width and y <= point[1] < y + height)
+
+
+# ---- the flows -----------------------------------------------------------------
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        self.program = Program()
+        DESKTOP.xdotool("mousemove", "0", "0")
+
+    def tearDown(self):
+        if not self._outcome.success or self.program.proc.poll() not in (None, 0):
+            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
+        self.program.stop()
+
+    def assertStillRunning(self):
+        self.assertIsNone(self.program.proc.poll(), "the program ended:\n" + self.program.output())
+
+    def test_start_up_shows_today_in_status_line_and_entry(self):
+        today = datetime.date.today()
+        self.assertEqual(self.program.status_line(),
+                         f" Abbiamo Calcolato fino al: {today.day}.{today.month}.{today.year}")
+        entry = self.program.entry()
+        self.assertEqual(text_of(entry), today_entry())
+        self.assertTrue(has_state(entry, pyatspi.STATE_FOCUSED), "Edit1 has the focus at start")
+        self.assertEqual(self.program.results(), {AGE_LINE: "", DAYS: "", HOURS: ""})
+
+    def test_good_date_gives_the_three_results(self):
+        self.program.type_entry("03/11/2007")
+        press(self.program.button())  # no box follows a good date
+        expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
+        wait_until(lambda: self.program.results() == expected, 10, f"the results {expected}")
+        self.assertEqual(text_of(self.program.entry()), "03/11/2007")
+
+    def test_empty_entry_gets_its_message(self):
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        self.assertEqual(box_texts(box), [EMPTY_TEXT])
+        self.assertEqual(box_buttons(box), ["OK"])
+        self.assertFalse(box_has_icon(box), "the plain message has no icon")
+        self.program.answer(box, "OK")
+        wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "Edit1 refilled with today")
+        self.assertEqual(self.program.results(), {AGE_LINE: "", DAYS: "", HOURS: ""})
+        self.assertStillRunning()
+
+    def test_malformed_and_impossible_dates_get_the_error_box(self):
+        self.program.type_entry("03/11/2007")
+        press(self.program.button())
+        age_line = expected_results(datetime.date(2007, 11, 3), datetime.date.today())[AGE_LINE]
+        wait_until(lambda: self.program.result(AGE_LINE) == age_line, 10, "a first calculation")
+        for entry in ("1/1/2000", "31/02/2007"):
+            with self.subTest(entry=entry):
+                self.program.type_entry(entry)
+                self.program.click(self.program.button())
+                box = self.program.box("Error")
+                self.assertEqual(box_texts(box), [ERROR_TEXT])
+                self.assertEqual(box_buttons(box), ["OK"])
+                self.assertTrue(box_has_icon(box), "the error box shows its icon")
+                self.program.answer(box, "OK")
+                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "Edit1 reset to today")
+                self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_FOCUSED))
+                self.assertEqual(self.program.results(), {AGE_LINE: age_line, DAYS: "", HOURS: ""})
+        self.assertStillRunning()
+
+    def test_about_box_ignores_escape_and_enter_refreshes_the_date(self):
+        self.program.type_entry("not a date")
+        press(self.program.menu_item("Info"))  # the About box has no modal loop
+        about = self.program.box("Informazione")
+        wait_until(lambda: has_state(about, pyatspi.STATE_ACTIVE), 10, "the About box to be active")
+        self.assertFalse(has_state(self.program.entry(), pyatspi.STATE_ENABLED), "Edit1 off while About is up")
+
+        self.program.key("Escape")
+        time.sleep(SETTLE)
+        self.assertIn("Informazione", self.program.boxes_up(), "Escape closed the About box")
+        self.assertEqual(text_of(self.program.entry()), "not a date")
+
+        self.program.key("Return")
+        wait_until(lambda: "Informazione" not in self.program.boxes_up(), 10, "Enter to dismiss the About box")
+        wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "the activation to refresh Edit1")
+        self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_ENABLED))
+        wait_until(lambda: has_state(self.program.frame, pyatspi.STATE_ACTIVE), 10, "the main window active again")
+
+    def test_enter_in_entry_does_not_calculate_alt_c_does(self):
+        self.program.type_entry("03/11/2007")
+        self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_FOCUSED))
+        self.program.key("Return")
+        time.sleep(SETTLE)
+        self.assertEqual(self.program.result(DAYS), "", "Enter in Edit1 calculated")
+        self.assertEqual(self.program.boxes_up(), [])
+
+        self.program.key("alt+c")
+        expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
+        wait_until(lambda: self.program.results() == expected, 10, f"Alt+C to give {expected}")
+
+    def test_alt_f4_then_no_keeps_the_program_whole(self):
+        outline = Outline(self.program)
+        self.program.key("alt+F4")
+        box = self.program.box("Confirm")
+        self.assertEqual(box_texts(box), ["Termino ora? ?"])
+        self.assertEqual(box_buttons(box), ["No", "Yes"])
+        self.program.answer(box, "No")
+        wait_until(lambda: outline.is_whole(DESKTOP.screenshot()), 10, "the window to be whole again")
+        time.sleep(SETTLE)  # the animation has stopped: still whole a while later
+        self.assertTrue(outline.is_whole(DESKTOP.screenshot()))
+        self.assertStillRunning()
+        self.assertTrue(showing(self.program.frame))
+
+    def test_chiudi_then_yes_ends_with_exit_code_0(self):
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        self.assertEqual(box_texts(box), ["Termino ora? ?"])
+        press(find(box, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
+        wait_until(lambda: self.program.proc.poll() is not None, 30, "the program to end")
+        self.assertEqual(self.program.proc.returncode, 0, self.program.output())
+
+    def test_aqua_client_area_and_outline_cut_while_confirming(self):
+        frame = self.program.frame
+        client = extents(find(frame, pyatspi.ROLE_FILLER))
+        controls = [extents(acc) for acc in children(find(frame, pyatspi.ROLE_FILLER))]
+        screen = DESKTOP.screenshot()
+        x, y, width, height = client
+        free = [(px, py) for px in range(x + 1, x + width - 1, 4) for py in range(y + 1, y + height - 1, 4)
+                if all(outside((px, py), (cx - 1, cy - 1, cw + 2, ch + 2)) for cx, cy, cw, ch in controls)]
+        self.assertGreater(len(free), 100, "hardly any free client area to look at")
+        wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != AQUA]
+        self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
+
+        outline = Outline(self.program)
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        covered = [point for point in outline.corners if not outside(point, extents(box))]
+        self.assertEqual(covered, [], "the box covers the window's corners: nothing to see there")
+        wait_until(lambda: outline.cut_points(DESKTOP.screenshot()), 10, "the outline to start animating")
+
+        def corners_cut():
+            shot = DESKTOP.screenshot()
+            self.assertTrue(outline.cut_points(shot), "the window was whole while the box was open")
+            return outline.corners_cut(shot)
+        wait_until(corners_cut, 20, "a screenshot with the window's four corners cut away")
+
+        self.program.answer(box, "No")
+        wait_until(lambda: outline.is_whole(DESKTOP.screenshot()), 10, "the window to be whole after No")
+        self.assertStillRunning()
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit("usage: test_program.py PATH_TO_VORLENTA [unittest options]")
+    PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
