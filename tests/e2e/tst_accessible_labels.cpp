@@ -1,0 +1,140 @@
+// What assistive technology reads from the result labels and the entry, in
+// process: their names are the headings beside them, their text what they show.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/datetext.h"
+#include "platform/style.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+class TestAccessibleLabels : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void names_data();
+    void names();
+    void resultsAreReadAsText();
+    void textRanges_data();
+    void textRanges();
+
+private:
+    static QAccessibleInterface* Accessible(const char* name);
+    std::unique_ptr<TMain> m_main;
+    std::unique_ptr<TAboutBox> m_about;
+};
+
+QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
+{
+    QWidget* widget = Main->findChild<QWidget*>(QLatin1String(name));
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+void TestAccessibleLabels::initTestCase()
+{
+    platform::SetClock([] { return QDate(2007, 2, 28); });
+    QApplication::setStyle(new platform::PlatformStyle);
+    m_main = std::make_unique<TMain>();
+    m_about = std::make_unique<TAboutBox>();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
+}
+
+void TestAccessibleLabels::cleanupTestCase()
+{
+    m_about.reset();
+    m_main.reset();
+    platform::SetClock({});
+}
+
+void TestAccessibleLabels::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("age line") << "Label6" << "La tua età  :" << int(QAccessible::StaticText);
+    QTest::newRow("days") << "Label5" << "La tua età in giorni :" << int(QAccessible::StaticText);
+    QTest::newRow("hours") << "Label4" << "La tua età in ore :" << int(QAccessible::StaticText);
+    QTest::newRow("entry") << "Edit1" << "La tua data di nascita : " << int(QAccessible::EditableText);
+    // A heading keeps Qt's own reading: its caption is its name.
+    QTest::newRow("heading") << "Label1" << "La tua età in giorni :" << int(QAccessible::StaticText);
+}
+
+void TestAccessibleLabels::names()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(int, role);
+
+    QAccessibleInterface* accessible = Accessible(name.toLatin1().constData());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QCOMPARE(int(accessible->role()), role);
+}
+
+void TestAccessibleLabels::resultsAreReadAsText()
+{
+    for (const char* name : {"Label4", "Label5", "Label6"}) {
+        QAccessibleTextInterface* text = Accessible(name)->textInterface();
+        QVERIFY2(text, name);
+        QCOMPARE(text->characterCount(), 0); // empty boxes at start
+    }
+
+    Main->Edit1->setFocus();
+    Main->Edit1->selectAll();
+    QTest::keyClicks(Main->Edit1, QStringLiteral("03/11/2000"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+
+    const QList<QPair<const char*, QString>> shown{
+        {"Label4", QStringLiteral("55392")}, {"Label5", QStringLiteral("2308")},
+        {"Label6", QStringLiteral("Hai anni 6 e 117 giorni")}};
+    for (const auto& [name, value] : shown) {
+        QAccessibleInterface* accessible = Accessible(name);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        QCOMPARE(accessible->text(QAccessible::Value), value);
+        QVERIFY2(accessible->state().readOnly, name);
+        QCOMPARE(text->selectionCount(), 0);
+    }
+    // The entry has been Qt's own editable text all along.
+    QCOMPARE(Accessible("Edit1")->textInterface()->text(0, 10), QStringLiteral("03/11/2000"));
+}
+
+void TestAccessibleLabels::textRanges_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("expected");
+
+    // Label6 shows "Hai anni 6 e 117 giorni" (23 characters).
+    QTest::newRow("first word") << 0 << 3 << "Hai";
+    QTest::newRow("middle") << 13 << 16 << "117";
+    QTest::newRow("to the end, AT-SPI's -1") << 17 << -1 << "giorni";
+    QTest::newRow("past the end") << 17 << 99 << "giorni";
+    QTest::newRow("empty range") << 5 << 5 << "";
+    QTest::newRow("reversed") << 5 << 2 << "";
+    QTest::newRow("negative start") << -1 << 3 << "";
+    QTest::newRow("start past the end") << 24 << 30 << "";
+}
+
+void TestAccessibleLabels::textRanges()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, expected);
+
+    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Accessible("Label6")->textInterface()->text(start, end), expected);
+}
+
+QTEST_MAIN(TestAccessibleLabels)
+#include "tst_accessible_labels.moc"
