@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -33,6 +34,7 @@ std::int32_t RegionStep = 0;
 namespace {
 
 constexpr int DesignTextHeight = 18;
+constexpr int DesignClientHeight = 274; // status bar included
 constexpr int FontPixelHeight = 13;
 
 QString Text(std::int32_t value)
@@ -92,6 +94,9 @@ TMain::TMain(QWidget* parent)
     Timer1->start(); // a timer is enabled when loaded; FormCreate stops it
 
     platform::ScaleForm(this, DesignTextHeight);
+    // Scaled apart, the area above the status bar and the bar itself can round past the scaled client height.
+    ClientArea->setFixedHeight(
+        platform::MulDiv(DesignClientHeight, QFontMetrics(font()).height(), DesignTextHeight) - StatusBar1->height());
     for (QLabel* heading : {Label1, Label2, Label3, Label7})
         heading->adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -26,7 +26,8 @@ void ActivationRecord::RegisterForm(QWidget* form, std::function<void()> onActiv
 
 void ActivationRecord::FocusChanged(QWidget* now)
 {
-    if (!now)
+    // A focus change that a window system delivers late, while a box is open, is no activation.
+    if (!now || m_modalDepth > 0)
         return;
     QWidget* form = now->window();
     if (form == m_current)
@@ -47,10 +48,12 @@ ActivationRecord::ModalScope::ModalScope(QWidget* box)
     : m_saved(Instance().m_current)
 {
     Instance().m_current = box;
+    ++Instance().m_modalDepth;
 }
 
 ActivationRecord::ModalScope::~ModalScope()
 {
+    --Instance().m_modalDepth;
     Instance().m_current = m_saved;
 }
 

@@ -39,6 +39,7 @@ private:
     void FocusChanged(QWidget* now);
 
     QPointer<QWidget> m_current;
+    int m_modalDepth = 0; // boxes open: no form can take the focus meanwhile
     QList<QPair<QPointer<QWidget>, std::function<void()>>> m_forms;
 };
 

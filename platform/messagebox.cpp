@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -25,13 +26,18 @@ QAbstractButton* Run(QMessageBox& box)
 {
     box.setText(WithLineFeeds(box.text()));
     box.setTextFormat(Qt::PlainText);
+    const QPointer<QWidget> owner = ActivationRecord::Instance().Current();
     ActivationRecord::ModalScope scope(&box);
     // Centred on the screen once its size is known, whatever the window manager suggests.
     QTimer::singleShot(0, &box, [&box] {
         if (QScreen* screen = box.screen())
-            box.move(screen->availableGeometry().center() - box.rect().center());
+            box.move(screen->availableGeometry().center() - QRect(QPoint(), box.frameGeometry().size()).center());
     });
     box.exec();
+    // The form that had the focus gets it back, as a modal box's owner does; not every window
+    // system hands it back by itself.
+    if (owner && owner->isVisible())
+        owner->activateWindow();
     return box.clickedButton();
 }
 
