@@ -1,0 +1,202 @@
+// When the main window's activation runs: at start-up and back from the
+// About box, but not after a message box or a visit to another program.
+// The clock is moved on between steps: only an activation would read it into
+// the status line, so a status line that keeps the old day proves none ran.
+#include "windowtest.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/style.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace windowtest;
+
+namespace {
+
+const QDate Today(2007, 2, 28);
+const QDate Tomorrow(2007, 3, 1);
+const QString StatusToday = QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007");
+const QString StatusTomorrow = QStringLiteral(" Abbiamo Calcolato fino al: 1.3.2007");
+
+// Long enough for a queued activation to have run.
+void Settle()
+{
+    QTest::qWait(100);
+}
+
+} // namespace
+
+class TestMainActivation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void runsOnceAtStartUp();
+    void notAfterMessageBox_data();
+    void notAfterMessageBox();
+    void notAfterAnotherProgram_data();
+    void notAfterAnotherProgram();
+    void notAfterRestore();
+    void runsAgainAfterAboutBox();
+
+private:
+    std::unique_ptr<MessageBoxes> m_boxes;
+};
+
+void TestMainActivation::initTestCase()
+{
+    m_boxes = std::make_unique<MessageBoxes>();
+    QVERIFY(StartWindows(Today));
+}
+
+void TestMainActivation::cleanupTestCase()
+{
+    StopWindows();
+    m_boxes.reset();
+}
+
+void TestMainActivation::init()
+{
+    m_boxes->Forget();
+    // Empty only before the start-up activation, which the first test waits for.
+    if (!Main->StatusPanel0->text().isEmpty() && Main->StatusPanel0->text() != StatusToday) {
+        FixToday(Today);
+        RunActivation();
+    }
+}
+
+void TestMainActivation::runsOnceAtStartUp()
+{
+    QTRY_COMPARE(Main->StatusPanel0->text(), StatusToday);
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
+    QCOMPARE(QApplication::focusWidget(), Main->Edit1);
+
+    FixToday(Tomorrow);
+    Settle();
+    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
+    QVERIFY(m_boxes->Seen().isEmpty());
+}
+
+void TestMainActivation::notAfterMessageBox_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plain box") << "" << "tst_main_activation";
+    QTest::newRow("error box") << "1/1/2000" << "Error";
+}
+
+void TestMainActivation::notAfterMessageBox()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, title);
+
+    FixToday(Tomorrow);
+    Type(entry);
+    m_boxes->Plan(QStringLiteral("OK"));
+    ClickCalcola();
+    QCOMPARE(m_boxes->Seen().size(), 1);
+    QCOMPARE(m_boxes->Seen().first().title, title);
+
+    // The box's own reset read the new clock; the activation did not run.
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    Settle();
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Tomorrow));
+    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
+
+    // So the count still runs to the day of the last activation.
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+}
+
+void TestMainActivation::notAfterAnotherProgram_data()
+{
+    QTest::addColumn<bool>("withEntryField");
+
+    QTest::newRow("window without focusable controls") << false;
+    QTest::newRow("window with an entry field") << true;
+}
+
+void TestMainActivation::notAfterAnotherProgram()
+{
+    QFETCH(bool, withEntryField);
+
+    Type(QStringLiteral("15/01/2007"));
+    FixToday(Tomorrow);
+
+    // Stands in for another application's window: none of the program's forms.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("altro"));
+    other.resize(200, 100);
+    if (withEntryField)
+        new QLineEdit(&other);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!Main->isActiveWindow());
+
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    Settle();
+    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+    QVERIFY(m_boxes->Seen().isEmpty());
+}
+
+void TestMainActivation::notAfterRestore()
+{
+    Type(QStringLiteral("15/01/2007"));
+    FixToday(Tomorrow);
+
+    Main->showMinimized();
+    QTRY_VERIFY(Main->isMinimized());
+    Main->showNormal();
+    Main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    Settle();
+    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+}
+
+void TestMainActivation::runsAgainAfterAboutBox()
+{
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+    FixToday(Tomorrow);
+
+    Main->Info1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
+    QVERIFY(!Main->isEnabled());
+    QTRY_VERIFY(AboutBox->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
+
+    QTRY_COMPARE(Main->StatusPanel0->text(), StatusTomorrow);
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Tomorrow));
+    QCOMPARE(TodayDay, 1);
+    QCOMPARE(TodayMonth, 3);
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+    QVERIFY(m_boxes->Seen().isEmpty());
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(new platform::PlatformStyle);
+    TestMainActivation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_activation.moc"

@@ -1,0 +1,181 @@
+// Whatever escapes a handler reaches AppException once, as the one error
+// box, and the window goes on working; the silent abort shows nothing.
+#include "windowtest.h"
+
+#include "Unit1.h"
+#include "core/age.h"
+#include "platform/datetext.h"
+#include "platform/guard.h"
+#include "platform/style.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace windowtest;
+
+namespace {
+
+const QDate Today(2007, 2, 28);
+
+enum Thrown { RuntimeError, ConvertError, NotAnException };
+
+} // namespace
+
+class TestMainGuard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void exceptionShowsTheErrorBox_data();
+    void exceptionShowsTheErrorBox();
+    void abortIsSilent();
+    void failingClock_data();
+    void failingClock();
+
+private:
+    // A good entry still computes, so the window is still usable.
+    void CheckStillWorking();
+
+    std::unique_ptr<MessageBoxes> m_boxes;
+};
+
+void TestMainGuard::initTestCase()
+{
+    m_boxes = std::make_unique<MessageBoxes>();
+    QVERIFY(StartWindows(Today));
+    QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007"));
+}
+
+void TestMainGuard::cleanupTestCase()
+{
+    StopWindows();
+    m_boxes.reset();
+}
+
+void TestMainGuard::init()
+{
+    FixToday(Today);
+    m_boxes->Forget();
+}
+
+void TestMainGuard::CheckStillWorking()
+{
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+    QCOMPARE(Main->Label4->text(), QStringLiteral("648"));
+}
+
+void TestMainGuard::exceptionShowsTheErrorBox_data()
+{
+    QTest::addColumn<int>("thrown");
+
+    QTest::newRow("std::runtime_error") << int(RuntimeError);
+    QTest::newRow("core::EConvertError") << int(ConvertError);
+    QTest::newRow("not a std::exception") << int(NotAnException);
+}
+
+void TestMainGuard::exceptionShowsTheErrorBox()
+{
+    QFETCH(int, thrown);
+
+    Type(QStringLiteral("15/01/2007"));
+    bool handlerLeft = false;
+    bool leftBeforeBox = false;
+    m_boxes->Plan(Reply{QStringLiteral("OK"), 0, [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
+
+    struct LeavesTrace {
+        bool& left;
+        ~LeavesTrace() { left = true; }
+    };
+    const bool completed = platform::Guarded(Main->Button1, [&] {
+        LeavesTrace trace{handlerLeft};
+        if (thrown == RuntimeError)
+            throw std::runtime_error("x");
+        if (thrown == ConvertError)
+            throw core::EConvertError("'x' is not a valid integer value");
+        throw 7;
+    });
+
+    QVERIFY(!completed);
+    QCOMPARE(m_boxes->Seen().size(), 1);
+    QCOMPARE(m_boxes->Seen().first().title, QStringLiteral("Error"));
+    QCOMPARE(m_boxes->Seen().first().text, ErrorBoxText());
+    QVERIFY2(leftBeforeBox, "the box opened before the failing handler was left");
+    // AppException's reset: today back in the entry, focused and selected.
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
+    QCOMPARE(Main->Edit1->selectedText(), Main->Edit1->text());
+
+    CheckStillWorking();
+    QCOMPARE(m_boxes->Seen().size(), 1);
+}
+
+void TestMainGuard::abortIsSilent()
+{
+    CheckStillWorking();
+    Type(QStringLiteral("15/01/2007"));
+
+    QVERIFY(!platform::Guarded(Main->Button1, [] { throw platform::EAbort(); }));
+    QTest::qWait(100);
+    QVERIFY(m_boxes->Seen().isEmpty());
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+}
+
+void TestMainGuard::failingClock_data()
+{
+    QTest::addColumn<bool>("fromCalcola");
+    QTest::addColumn<QStringList>("titles");
+
+    // Calcola on an empty entry shows its message, then its reset reads the clock.
+    QTest::newRow("Calcola on an empty entry") << true << QStringList{"tst_main_guard", "Error"};
+    QTest::newRow("activation") << false << QStringList{"Error"};
+}
+
+void TestMainGuard::failingClock()
+{
+    QFETCH(bool, fromCalcola);
+    QFETCH(QStringList, titles);
+
+    const QString status = Main->StatusPanel0->text();
+    platform::SetClock([]() -> QDate { throw std::runtime_error("no clock"); });
+    for (int i = 0; i < titles.size(); ++i)
+        m_boxes->Plan(QStringLiteral("OK"));
+
+    if (fromCalcola) {
+        Type(QString());
+        ClickCalcola();
+    } else {
+        RunActivation();
+    }
+
+    // AppException's own reset fails on the clock as well: that second failure
+    // must not come back to it, or the boxes would never end.
+    QStringList seen;
+    for (const SeenBox& box : m_boxes->Seen())
+        seen << box.title;
+    QCOMPARE(seen, titles);
+    QCOMPARE(m_boxes->Seen().last().text, ErrorBoxText());
+    QCOMPARE(Main->StatusPanel0->text(), status);
+
+    FixToday(Today);
+    CheckStillWorking();
+    QCOMPARE(m_boxes->Seen().size(), titles.size());
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(new platform::PlatformStyle);
+    TestMainGuard test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_guard.moc"

@@ -1,0 +1,321 @@
+// The platform services under the windows: the application title, form
+// scaling arithmetic, date texts and the clock, the three message boxes and
+// the guard around handlers.
+#include "windowtest.h"
+
+#include "platform/apptitle.h"
+#include "platform/datetext.h"
+#include "platform/formscale.h"
+#include "platform/guard.h"
+#include "platform/messagebox.h"
+#include "platform/style.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace windowtest;
+
+class TestPlatformServices : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void titleFromExecutable_data();
+    void titleFromExecutable();
+    void applicationTitle();
+    void mulDiv_data();
+    void mulDiv();
+    void dateToStr_data();
+    void dateToStr();
+    void clock();
+    void messageBoxKinds_data();
+    void messageBoxKinds();
+    void confirmAnswer_data();
+    void confirmAnswer();
+    void guardHandsOverOnce_data();
+    void guardHandsOverOnce();
+    void guardAfterHandlerLeft();
+    void guardSwallowsFailingHandler();
+
+private:
+    std::unique_ptr<MessageBoxes> m_boxes;
+};
+
+void TestPlatformServices::initTestCase()
+{
+    m_boxes = std::make_unique<MessageBoxes>();
+}
+
+void TestPlatformServices::cleanup()
+{
+    m_boxes->Forget();
+    platform::SetDateSeparator(QLatin1Char('/'));
+    platform::SetShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    platform::SetClock({});
+    platform::SetExceptionHandler({});
+}
+
+void TestPlatformServices::titleFromExecutable_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("installed") << "/usr/bin/vorlenta" << "vorlenta";
+    QTest::newRow("windows style, upper case") << "C:/x/VORLENTA.EXE" << "Vorlenta";
+    QTest::newRow("cut at the first dot") << "a.b.c" << "a";
+    QTest::newRow("first letter kept as is") << "/opt/vORLENTA" << "vorlenta";
+    QTest::newRow("mixed case") << "/opt/VorLenta.bin" << "Vorlenta";
+    QTest::newRow("dotted folder") << "/opt/v1.2/Vorlenta" << "Vorlenta";
+    QTest::newRow("accented") << "/opt/ÉTÀ.exe" << "Étà";
+}
+
+void TestPlatformServices::titleFromExecutable()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+
+    QCOMPARE(platform::TitleFromExecutable(path), title);
+}
+
+void TestPlatformServices::applicationTitle()
+{
+    QCOMPARE(platform::ApplicationTitle(), QStringLiteral("tst_platform_services"));
+}
+
+void TestPlatformServices::mulDiv_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("exact") << 192 << 15 << 18 << 160;
+    QTest::newRow("rounds down") << 274 << 15 << 18 << 228;
+    QTest::newRow("rounds up") << 25 << 15 << 18 << 21;
+    QTest::newRow("half rounds up") << 249 << 15 << 18 << 208;
+    QTest::newRow("negative half rounds away from zero") << -249 << 15 << 18 << -208;
+    QTest::newRow("negative rounds down in size") << -274 << 15 << 18 << -228;
+    QTest::newRow("zero") << 0 << 15 << 18 << 0;
+    QTest::newRow("unscaled") << 274 << 18 << 18 << 274;
+    QTest::newRow("growing") << 89 << 22 << 18 << 109;
+    QTest::newRow("product beyond 32 bits") << 1'000'000'000 << 3 << 4 << 750'000'000;
+}
+
+void TestPlatformServices::mulDiv()
+{
+    QFETCH(int, value);
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(int, result);
+
+    QCOMPARE(platform::MulDiv(value, numerator, denominator), result);
+}
+
+void TestPlatformServices::dateToStr_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+
+    const QChar slash = QLatin1Char('/');
+    QTest::newRow("program format") << "dd/mm/yyyy" << slash << QDate(2007, 2, 28) << "28/02/2007";
+    QTest::newRow("leading zeros") << "dd/mm/yyyy" << slash << QDate(2007, 3, 5) << "05/03/2007";
+    QTest::newRow("small year") << "dd/mm/yyyy" << slash << QDate(999, 12, 31) << "31/12/0999";
+    QTest::newRow("upper-case letters") << "DD/MM/YYYY" << slash << QDate(2007, 3, 5) << "05/03/2007";
+    QTest::newRow("separator stands for /") << "dd/mm/yyyy" << QChar(QLatin1Char('.')) << QDate(2007, 3, 5)
+                                            << "05.03.2007";
+    QTest::newRow("short fields") << "d/m/yy" << QChar(QLatin1Char('-')) << QDate(2007, 3, 5) << "5-3-07";
+    QTest::newRow("month first") << "m/d/yyyy" << slash << QDate(2007, 2, 28) << "2/28/2007";
+    QTest::newRow("other characters copied") << "yyyy.mm.dd" << slash << QDate(2007, 3, 5) << "2007.03.05";
+}
+
+void TestPlatformServices::dateToStr()
+{
+    QFETCH(QString, format);
+    QFETCH(QChar, separator);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+
+    platform::SetShortDateFormat(format);
+    platform::SetDateSeparator(separator);
+    QCOMPARE(platform::DateToStr(date), text);
+}
+
+void TestPlatformServices::clock()
+{
+    const QDate fixed(2007, 2, 28);
+    FixToday(fixed);
+    QCOMPARE(platform::Date(), fixed);
+    platform::SetClock({});
+    // Around midnight the two readings may differ by a day.
+    const QDate before = QDate::currentDate();
+    const QDate now = platform::Date();
+    QVERIFY(now == before || now == before.addDays(1));
+}
+
+void TestPlatformServices::messageBoxKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<QString>("defaultButton");
+    QTest::addColumn<QString>("escapeButton");
+
+    QTest::newRow("error") << "error" << "Error" << int(QMessageBox::Critical) << QStringList{"OK"} << "OK" << "OK";
+    QTest::newRow("confirmation") << "confirm" << "Confirm" << int(QMessageBox::Question)
+                                  << QStringList{"&Yes", "&No"} << "&Yes" << "&No";
+    QTest::newRow("plain") << "plain" << "tst_platform_services" << int(QMessageBox::NoIcon) << QStringList{"OK"}
+                           << "OK" << "OK";
+}
+
+void TestPlatformServices::messageBoxKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+    QFETCH(QString, defaultButton);
+    QFETCH(QString, escapeButton);
+
+    // Lone carriage returns part lines; a CR LF pair is one break, not two.
+    const QString text = QStringLiteral("uno \r due\r\ntre\r");
+    m_boxes->Plan(buttons.first());
+    if (kind == QLatin1String("error"))
+        platform::ShowErrorBox(text);
+    else if (kind == QLatin1String("confirm"))
+        platform::ShowConfirmBox(text);
+    else
+        platform::ShowMessage(text);
+
+    QCOMPARE(m_boxes->Seen().size(), 1);
+    const SeenBox& box = m_boxes->Seen().first();
+    QCOMPARE(box.title, title);
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(box.text, QStringLiteral("uno \n due\ntre\n"));
+    QCOMPARE(box.buttons, buttons);
+    QCOMPARE(box.defaultButton, defaultButton);
+    QCOMPARE(box.escapeButton, escapeButton);
+
+    const QPoint offset = box.geometry.center() - box.screen.center();
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
+             qPrintable(QStringLiteral("off the screen's centre by %1, %2").arg(offset.x()).arg(offset.y())));
+}
+
+void TestPlatformServices::confirmAnswer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+
+    QTest::newRow("Yes") << "&Yes" << 0 << true;
+    QTest::newRow("No") << "&No" << 0 << false;
+    QTest::newRow("Escape") << "" << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter takes the default") << "" << int(Qt::Key_Return) << true;
+    QTest::newRow("Y key") << "" << int(Qt::Key_Y) << true;
+    QTest::newRow("N key") << "" << int(Qt::Key_N) << false;
+}
+
+void TestPlatformServices::confirmAnswer()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+
+    m_boxes->Plan(Reply{button, key, {}});
+    QCOMPARE(platform::ShowConfirmBox(QStringLiteral("Termino ora? ?")), yes);
+    QCOMPARE(m_boxes->Seen().size(), 1);
+    QVERIFY(m_boxes->Seen().first().planned);
+}
+
+void TestPlatformServices::guardHandsOverOnce_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("calls");
+
+    QTest::newRow("runtime_error") << 0 << 1;
+    QTest::newRow("not a std::exception") << 1 << 1;
+    QTest::newRow("silent abort") << 2 << 0;
+}
+
+void TestPlatformServices::guardHandsOverOnce()
+{
+    QFETCH(int, kind);
+    QFETCH(int, calls);
+
+    int handled = 0;
+    QObject* handledSender = nullptr;
+    std::exception_ptr handledError;
+    platform::SetExceptionHandler([&](QObject* sender, std::exception_ptr error) {
+        ++handled;
+        handledSender = sender;
+        handledError = error;
+    });
+
+    QObject sender;
+    const bool ran = platform::Guarded(&sender, [kind] {
+        if (kind == 0)
+            throw std::runtime_error("boom");
+        if (kind == 1)
+            throw 42;
+        throw platform::EAbort();
+    });
+    QVERIFY(!ran);
+    QCOMPARE(handled, calls);
+    if (calls == 0)
+        return;
+    QCOMPARE(handledSender, &sender);
+    QVERIFY(handledError);
+    if (kind == 0)
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(handledError));
+
+    QVERIFY(platform::Guarded(&sender, [] {}));
+    QCOMPARE(handled, calls);
+}
+
+void TestPlatformServices::guardAfterHandlerLeft()
+{
+    // The handler's locals are gone by the time the exception is handled.
+    bool handlerLeft = false;
+    bool leftWhenHandled = false;
+    platform::SetExceptionHandler([&](QObject*, std::exception_ptr) { leftWhenHandled = handlerLeft; });
+    struct Sentinel {
+        bool& left;
+        ~Sentinel() { left = true; }
+    };
+    platform::Guarded(nullptr, [&] {
+        Sentinel sentinel{handlerLeft};
+        throw std::runtime_error("boom");
+    });
+    QVERIFY(leftWhenHandled);
+}
+
+void TestPlatformServices::guardSwallowsFailingHandler()
+{
+    int handled = 0;
+    platform::SetExceptionHandler([&](QObject*, std::exception_ptr) {
+        ++handled;
+        throw std::runtime_error("the handler fails too");
+    });
+    QVERIFY(!platform::Guarded(nullptr, [] { throw std::runtime_error("boom"); }));
+    QCOMPARE(handled, 1);
+
+    platform::SetExceptionHandler({});
+    QVERIFY(!platform::Guarded(nullptr, [] { throw std::runtime_error("nobody listens"); }));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(new platform::PlatformStyle);
+    TestPlatformServices test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_platform_services.moc"
