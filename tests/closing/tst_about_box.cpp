@@ -1,0 +1,340 @@
+// The About box: its looks, and how showing and dismissing it disable,
+// re-enable and re-activate the main window.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "closingsupport.h"
+#include "platform/formscale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+bool OpenAboutBox()
+{
+    Main->Info1->trigger();
+    if (!QTest::qWaitForWindowActive(AboutBox)) {
+        qWarning("the About box did not become active");
+        return false;
+    }
+    return QTest::qWaitFor([] { return QApplication::focusWidget() == AboutBox->OKButton; }, 5000);
+}
+
+bool DismissAboutBox()
+{
+    QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
+    return QTest::qWaitFor([] { return !AboutBox->isVisible() && Main->isActiveWindow(); }, 5000);
+}
+
+// The layout is stored for a text height of 13 pixels of the box's font.
+int Scaled(int designed)
+{
+    return platform::MulDiv(designed, QFontMetrics(AboutBox->font()).height(), 13);
+}
+
+QRect Scaled(const QRect& designed)
+{
+    return QRect(Scaled(designed.x()), Scaled(designed.y()), Scaled(designed.width()), Scaled(designed.height()));
+}
+
+// Notes whether the main window was already enabled when the box went.
+class HideWatcher : public QObject {
+public:
+    bool hidden = false;
+    bool mainEnabledAtHide = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == AboutBox && event->type() == QEvent::Hide) {
+            hidden = true;
+            mainEnabledAtHide = Main->isEnabled();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class TestAboutBox : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstShowingIsCentred();
+    void properties();
+    void captions_data();
+    void captions();
+    void layout_data();
+    void layout();
+    void okIsTheOnlyTabStop();
+    void dismissal_data();
+    void dismissal();
+    void escapeDoesNothing();
+    void mainTakesNoInput_data();
+    void mainTakesNoInput();
+    void comesBackWhereDismissed();
+};
+
+void TestAboutBox::initTestCase()
+{
+    QVERIFY(closing::StartProgram());
+    QVERIFY2(!AboutBox->isVisible(), "created hidden at start-up");
+    QVERIFY(Main->isEnabled());
+}
+
+void TestAboutBox::cleanupTestCase()
+{
+    closing::StopProgram();
+}
+
+void TestAboutBox::firstShowingIsCentred()
+{
+    QVERIFY(OpenAboutBox());
+    const QPoint centre = AboutBox->screen()->availableGeometry().center();
+    const QPoint boxCentre = AboutBox->frameGeometry().center();
+    QVERIFY2(qAbs(boxCentre.x() - centre.x()) <= 2 && qAbs(boxCentre.y() - centre.y()) <= 2,
+             qPrintable(QStringLiteral("box centre %1,%2, screen centre %3,%4")
+                            .arg(boxCentre.x())
+                            .arg(boxCentre.y())
+                            .arg(centre.x())
+                            .arg(centre.y())));
+    QVERIFY(DismissAboutBox());
+}
+
+void TestAboutBox::properties()
+{
+    QCOMPARE(AboutBox->objectName(), QStringLiteral("AboutBox"));
+    QCOMPARE(AboutBox->windowTitle(), QStringLiteral("Informazione"));
+
+    // A fixed dialog frame with a close box and nothing to minimise or maximise.
+    const QSize size(Scaled(298), Scaled(213));
+    QCOMPARE(AboutBox->minimumSize(), size);
+    QCOMPARE(AboutBox->maximumSize(), size);
+    QCOMPARE(AboutBox->size(), size);
+    const Qt::WindowFlags flags = AboutBox->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+    QCOMPARE(AboutBox->palette().color(QPalette::Window), QColor(0, 255, 255));
+    QCOMPARE(AboutBox->font().pixelSize(), 11);
+
+    const QPixmap picture = AboutBox->ProgramIcon->pixmap();
+    QCOMPARE(picture.size(), QSize(279, 149));
+    QVERIFY2(!picture.hasAlphaChannel(), "a plain colour picture");
+    QVERIFY2(AboutBox->ProgramIcon->hasScaledContents(), "stretched to fill the control");
+
+    QVERIFY(!AboutBox->Label1->text().trimmed().isEmpty());
+    QVERIFY(AboutBox->Comments->wordWrap());
+    QCOMPARE(AboutBox->OKButton->text(), QStringLiteral("OK"));
+    QVERIFY(AboutBox->OKButton->isDefault());
+}
+
+void TestAboutBox::captions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("ProductName") << "ProductName" << "Morvanti";
+    QTest::newRow("Version") << "Version" << "di età in...";
+    QTest::newRow("Label2") << "Label2" << "Giorni e Ore";
+    QTest::newRow("Comments") << "Comments" << "28/02/2007";
+}
+
+void TestAboutBox::captions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+
+    auto* label = AboutBox->Panel1->findChild<QLabel*>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), caption);
+    QCOMPARE(label->font().family(), QStringLiteral("Comic Sans MS"));
+    QCOMPARE(label->font().pixelSize(), 13);
+    QVERIFY(label->font().bold());
+    QVERIFY(label->isVisibleTo(AboutBox));
+}
+
+void TestAboutBox::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<bool>("sizedToText");
+
+    QTest::newRow("Panel1") << "Panel1" << QRect(8, 8, 281, 161) << false;
+    QTest::newRow("ProgramIcon") << "ProgramIcon" << QRect(8, 8, 161, 145) << false;
+    QTest::newRow("ProductName") << "ProductName" << QRect(176, 16, 70, 19) << true;
+    QTest::newRow("Version") << "Version" << QRect(176, 32, 73, 19) << true;
+    QTest::newRow("Label2") << "Label2" << QRect(176, 48, 79, 19) << true;
+    QTest::newRow("Label1") << "Label1" << QRect(208, 104, 67, 19) << true;
+    QTest::newRow("Comments") << "Comments" << QRect(192, 128, 78, 19) << false;
+    QTest::newRow("OKButton") << "OKButton" << QRect(111, 180, 75, 25) << false;
+}
+
+void TestAboutBox::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, designed);
+    QFETCH(bool, sizedToText);
+
+    auto* control = AboutBox->findChild<QWidget*>(name);
+    QVERIFY(control);
+    const QRect expected = Scaled(designed);
+    if (sizedToText)
+        QCOMPARE(control->pos(), expected.topLeft());
+    else
+        QCOMPARE(control->geometry(), expected);
+}
+
+void TestAboutBox::okIsTheOnlyTabStop()
+{
+    const auto controls = AboutBox->findChildren<QWidget*>();
+    QStringList tabStops;
+    for (const QWidget* control : controls) {
+        if (control->focusPolicy() & Qt::TabFocus)
+            tabStops << control->objectName();
+    }
+    QCOMPARE(tabStops, QStringList{QStringLiteral("OKButton")});
+}
+
+void TestAboutBox::dismissal_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QDate>("today");
+
+    // A new day for each row, so the refreshed date proves a fresh activation.
+    QTest::newRow("Enter") << "Enter" << QDate(2008, 3, 15);
+    QTest::newRow("space bar") << "space" << QDate(2009, 12, 1);
+    QTest::newRow("click OK") << "click" << QDate(2010, 1, 31);
+    QTest::newRow("close box") << "close" << QDate(2011, 7, 4);
+}
+
+void TestAboutBox::dismissal()
+{
+    QFETCH(QString, how);
+    QFETCH(QDate, today);
+
+    // Results of a calculation, which the activation must leave alone, and some typing it must replace.
+    Main->Edit1->clear();
+    QTest::keyClicks(Main->Edit1, QStringLiteral("01/02/2007"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    const QString hours = Main->Label4->text();
+    const QString days = Main->Label5->text();
+    const QString line = Main->Label6->text();
+    QVERIFY(!days.isEmpty() && !hours.isEmpty() && !line.isEmpty());
+    Main->Edit1->clear();
+    QTest::keyClicks(Main->Edit1, QStringLiteral("12/12/19"));
+
+    QVERIFY(OpenAboutBox());
+    QVERIFY(AboutBox->isVisible());
+    QVERIFY(!Main->isEnabled());
+    QCOMPARE(QApplication::activeWindow(), AboutBox);
+
+    closing::SetToday(today);
+    HideWatcher watcher;
+    AboutBox->installEventFilter(&watcher);
+    QWidget* focus = QApplication::focusWidget();
+    if (how == QLatin1String("Enter"))
+        QTest::keyClick(focus, Qt::Key_Return);
+    else if (how == QLatin1String("space"))
+        QTest::keyClick(focus, Qt::Key_Space);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
+    else
+        AboutBox->close();
+
+    QTRY_VERIFY(!AboutBox->isVisible());
+    AboutBox->removeEventFilter(&watcher);
+    QVERIFY(watcher.hidden);
+    QVERIFY2(watcher.mainEnabledAtHide, "the main window is enabled before the box hides");
+    QVERIFY(Main->isEnabled());
+    QTRY_VERIFY(Main->isActiveWindow());
+    QTRY_COMPARE(Main->StatusPanel0->text(), closing::StatusLine(today));
+    QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QCOMPARE(Main->Label4->text(), hours);
+    QCOMPARE(Main->Label5->text(), days);
+    QCOMPARE(Main->Label6->text(), line);
+}
+
+void TestAboutBox::escapeDoesNothing()
+{
+    QVERIFY(OpenAboutBox());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(AboutBox, Qt::Key_Escape);
+    QTest::qWait(200);
+    QVERIFY(AboutBox->isVisible());
+    QVERIFY(AboutBox->isActiveWindow());
+    QVERIFY(!Main->isEnabled());
+    QVERIFY(DismissAboutBox());
+}
+
+void TestAboutBox::mainTakesNoInput_data()
+{
+    QTest::addColumn<QString>("input");
+
+    QTest::newRow("typing into Edit1") << "typing";
+    QTest::newRow("clicking Calcola") << "click";
+    QTest::newRow("Alt+C") << "alt-c";
+    QTest::newRow("clicking into Edit1") << "click edit";
+}
+
+void TestAboutBox::mainTakesNoInput()
+{
+    QFETCH(QString, input);
+
+    // A result that any calculation would change (it clears Label5 first).
+    Main->Edit1->clear();
+    QTest::keyClicks(Main->Edit1, QStringLiteral("01/01/2007"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    const QString days = Main->Label5->text();
+    QVERIFY(!days.isEmpty());
+
+    QVERIFY(OpenAboutBox());
+    const QString entry = Main->Edit1->text();
+    if (input == QLatin1String("typing"))
+        QTest::keyClicks(Main->Edit1, QStringLiteral("31/12/1999"));
+    else if (input == QLatin1String("click"))
+        QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    else if (input == QLatin1String("alt-c"))
+        QTest::keyClick(Main->Edit1, Qt::Key_C, Qt::AltModifier);
+    else
+        QTest::mouseClick(Main->Edit1, Qt::LeftButton);
+    QTest::qWait(200);
+
+    QCOMPARE(Main->Edit1->text(), entry);
+    QCOMPARE(Main->Label5->text(), days);
+    QVERIFY(!Main->isEnabled());
+    QVERIFY(AboutBox->isVisible());
+    QCOMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+    QVERIFY(DismissAboutBox());
+}
+
+void TestAboutBox::comesBackWhereDismissed()
+{
+    QVERIFY(OpenAboutBox());
+    // Moved as a window manager would, not by the program (which would mark it as placed).
+    const QPoint moved = AboutBox->pos() + QPoint(60, -40);
+    AboutBox->windowHandle()->setFramePosition(moved);
+    QTRY_COMPARE(AboutBox->pos(), moved);
+    QVERIFY(DismissAboutBox());
+
+    QVERIFY(OpenAboutBox());
+    QCOMPARE(AboutBox->pos(), moved);
+    AboutBox->close();
+    QTRY_VERIFY(!AboutBox->isVisible());
+
+    QVERIFY(OpenAboutBox());
+    QCOMPARE(AboutBox->pos(), moved);
+    QVERIFY(DismissAboutBox());
+}
+
+QTEST_MAIN(TestAboutBox)
+#include "tst_about_box.moc"
