@@ -181,6 +181,7 @@ void TMain::Info1Click(QObject*)
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();
+    platform::ActivationRecord::Instance().Activate(AboutBox);
 }
 
 void TMain::Chiudi1Click(QObject*)

@@ -29,7 +29,11 @@ void ActivationRecord::FocusChanged(QWidget* now)
     // A focus change that a window system delivers late, while a box is open, is no activation.
     if (!now || m_modalDepth > 0)
         return;
-    QWidget* form = now->window();
+    Activate(now->window());
+}
+
+void ActivationRecord::Activate(QWidget* form)
+{
     if (form == m_current)
         return;
     for (const auto& [registered, onActivate] : std::as_const(m_forms)) {

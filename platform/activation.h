@@ -22,6 +22,10 @@ public:
     void RegisterForm(QWidget* form, std::function<void()> onActivate);
     QWidget* Current() const { return m_current; }
 
+    // A form shown as the active window takes the record at once, without
+    // waiting for the window system to hand it the focus.
+    void Activate(QWidget* form);
+
     // Held by a modal box for as long as it is open.
     class ModalScope {
     public:

@@ -77,6 +77,7 @@ private slots:
     void okIsTheOnlyTabStop();
     void dismissal_data();
     void dismissal();
+    void dismissedAtOnce();
     void escapeDoesNothing();
     void mainTakesNoInput_data();
     void mainTakesNoInput();
@@ -262,6 +263,19 @@ void TestAboutBox::dismissal()
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label6->text(), line);
+}
+
+// Shown as the active window, the box holds the activation at once; dismissing it
+// before the window system has handed it the focus still refreshes the main window.
+void TestAboutBox::dismissedAtOnce()
+{
+    const QDate today(2012, 5, 6);
+    Main->Info1->trigger();
+    closing::SetToday(today);
+    AboutBox->OKButtonClick(AboutBox->OKButton);
+    QTRY_COMPARE(Main->StatusPanel0->text(), closing::StatusLine(today));
+    QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY(Main->isEnabled());
 }
 
 void TestAboutBox::escapeDoesNothing()
