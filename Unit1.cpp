@@ -8,6 +8,7 @@
 #include "platform/guard.h"
 #include "platform/keyboard.h"
 #include "platform/messagebox.h"
+#include "platform/placement.h"
 #include "platform/region.h"
 #include "platform/statuspanel.h"
 
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -111,10 +111,7 @@ TMain::TMain(QWidget* parent)
 
     platform::Guarded(this, [this] { FormCreate(this); });
     Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
-
-    // Centred on the whole desktop at its first showing.
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->virtualGeometry().center() - QPoint(sizeHint().width() / 2, sizeHint().height() / 2));
+    platform::CentreOnDesktopAtFirstShowing(this);
 }
 
 void TMain::FormCreate(QObject*)

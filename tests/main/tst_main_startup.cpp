@@ -135,8 +135,6 @@ void TestMainStartup::centredOnDesktop()
     const QRect desktop = Main->screen()->virtualGeometry();
     const QRect window = Main->frameGeometry();
     const QPoint offset = window.center() - desktop.center();
-    if (window.size() != Main->size())
-        QEXPECT_FAIL("", "placed by its client size: the frame is not known before the first showing", Continue);
     QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
              qPrintable(QStringLiteral("window at %1,%2 %3x%4")
                             .arg(window.x())
