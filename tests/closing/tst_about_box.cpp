@@ -86,14 +86,14 @@ private slots:
 
 void TestAboutBox::initTestCase()
 {
-    QVERIFY(closing::StartProgram());
+    QVERIFY(programtest::StartProgram(closing::BaseToday));
     QVERIFY2(!AboutBox->isVisible(), "created hidden at start-up");
     QVERIFY(Main->isEnabled());
 }
 
 void TestAboutBox::cleanupTestCase()
 {
-    closing::StopProgram();
+    programtest::StopProgram();
 }
 
 void TestAboutBox::firstShowingIsCentred()
@@ -239,7 +239,7 @@ void TestAboutBox::dismissal()
     QVERIFY(!Main->isEnabled());
     QCOMPARE(QApplication::activeWindow(), AboutBox);
 
-    closing::SetToday(today);
+    programtest::SetToday(today);
     HideWatcher watcher;
     AboutBox->installEventFilter(&watcher);
     QWidget* focus = QApplication::focusWidget();
@@ -258,7 +258,7 @@ void TestAboutBox::dismissal()
     QVERIFY2(watcher.mainEnabledAtHide, "the main window is enabled before the box hides");
     QVERIFY(Main->isEnabled());
     QTRY_VERIFY(Main->isActiveWindow());
-    QTRY_COMPARE(Main->StatusPanel0->text(), closing::StatusLine(today));
+    QTRY_COMPARE(Main->StatusPanel0->text(), programtest::StatusLine(today));
     QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(Main->Label5->text(), days);
@@ -271,9 +271,9 @@ void TestAboutBox::dismissedAtOnce()
 {
     const QDate today(2012, 5, 6);
     Main->Info1->trigger();
-    closing::SetToday(today);
+    programtest::SetToday(today);
     AboutBox->OKButtonClick(AboutBox->OKButton);
-    QTRY_COMPARE(Main->StatusPanel0->text(), closing::StatusLine(today));
+    QTRY_COMPARE(Main->StatusPanel0->text(), programtest::StatusLine(today));
     QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
     QVERIFY(Main->isEnabled());
 }

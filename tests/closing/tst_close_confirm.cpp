@@ -11,7 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
-using closing::BoxAnswerer;
+using programtest::MessageBoxes;
+using programtest::Reply;
 
 namespace {
 
@@ -32,18 +33,18 @@ bool RequestClose(Path path)
     return false;
 }
 
-BoxAnswerer::Answer AnswerNamed(const QString& name)
+Reply AnswerNamed(const QString& name, const std::function<bool()>& ready)
 {
     if (name == QLatin1String("click No"))
-        return BoxAnswerer::ClickButton(QStringLiteral("&No"));
+        return programtest::ClickButton(QStringLiteral("&No"), ready);
     if (name == QLatin1String("click Yes"))
-        return BoxAnswerer::ClickButton(QStringLiteral("&Yes"));
+        return programtest::ClickButton(QStringLiteral("&Yes"), ready);
     if (name == QLatin1String("Escape"))
-        return BoxAnswerer::PressKey(Qt::Key_Escape);
+        return programtest::PressKey(Qt::Key_Escape, ready);
     if (name == QLatin1String("N key"))
-        return BoxAnswerer::PressKey(Qt::Key_N);
+        return programtest::PressKey(Qt::Key_N, ready);
     if (name == QLatin1String("close the box"))
-        return BoxAnswerer::CloseBox();
+        return programtest::CloseBox(ready);
     qFatal("unknown answer %s", qPrintable(name));
 }
 
@@ -52,10 +53,10 @@ BoxAnswerer::Answer AnswerNamed(const QString& name)
 Q_DECLARE_METATYPE(Path)
 
 // The confirmation box, as the user must see it.
-#define VERIFY_CONFIRM_BOX(answerer)                                                                                   \
+#define VERIFY_CONFIRM_BOX(boxes)                                                                                      \
     do {                                                                                                               \
-        QVERIFY2((answerer).answered() && !(answerer).gaveUp(), "the confirmation box was never answered");           \
-        const BoxAnswerer::Seen& seen = *(answerer).seen();                                                           \
+        QVERIFY2(!(boxes).Seen().isEmpty() && !(boxes).GaveUp(), "the confirmation box was never answered");          \
+        const programtest::SeenBox& seen = (boxes).Seen().first();                                                     \
         QCOMPARE(seen.title, QStringLiteral("Confirm"));                                                               \
         QCOMPARE(seen.text, QStringLiteral("Termino ora? ?"));                                                         \
         QCOMPARE(seen.icon, QMessageBox::Question);                                                                    \
@@ -94,12 +95,12 @@ private slots:
 
 void TestCloseConfirm::initTestCase()
 {
-    QVERIFY(closing::StartProgram());
+    QVERIFY(programtest::StartProgram(closing::BaseToday));
 }
 
 void TestCloseConfirm::cleanupTestCase()
 {
-    closing::StopProgram();
+    programtest::StopProgram();
 }
 
 void TestCloseConfirm::refusedClose_data()
@@ -131,11 +132,12 @@ void TestCloseConfirm::refusedClose()
     const bool startShrinking = ShrinkPhase;
     closing::TickRecorder recorder(Main);
     // Answered only once the animation has visibly run for a while.
-    BoxAnswerer answerer(AnswerNamed(answer), [&recorder] { return recorder.ticks.size() >= 6; });
+    MessageBoxes boxes;
+    boxes.Plan(AnswerNamed(answer, [&recorder] { return recorder.ticks.size() >= 6; }));
 
     QVERIFY(!RequestClose(path));
 
-    VERIFY_CONFIRM_BOX(answerer);
+    VERIFY_CONFIRM_BOX(boxes);
     QVERIFY(recorder.ticks.size() >= 6);
     VERIFY_ANIMATION(recorder, startShrinking);
 
@@ -166,24 +168,22 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
 
     {
         closing::TickRecorder recorder(Main);
-        BoxAnswerer answerer(
-            BoxAnswerer::ClickButton(QStringLiteral("&No")),
-            [&recorder, stopWhileShrinking] {
-                // Past the first inset, so that the second request visibly starts again at step 1.
-                return recorder.ticks.size() >= 2 && ShrinkPhase == stopWhileShrinking && RegionStep > 11;
-            },
-            20000);
+        MessageBoxes boxes(20000);
+        boxes.Plan(programtest::ClickButton(QStringLiteral("&No"), [&recorder, stopWhileShrinking] {
+            // Past the first inset, so that the second request visibly starts again at step 1.
+            return recorder.ticks.size() >= 2 && ShrinkPhase == stopWhileShrinking && RegionStep > 11;
+        }));
         QVERIFY(!RequestClose(Path::Chiudi));
-        VERIFY_CONFIRM_BOX(answerer);
+        VERIFY_CONFIRM_BOX(boxes);
     }
     QCOMPARE(ShrinkPhase, stopWhileShrinking);
     QVERIFY(RegionStep > 11);
 
     closing::TickRecorder recorder(Main);
-    BoxAnswerer answerer(BoxAnswerer::ClickButton(QStringLiteral("&No")),
-                         [&recorder] { return recorder.ticks.size() >= 3; });
+    MessageBoxes boxes;
+    boxes.Plan(programtest::ClickButton(QStringLiteral("&No"), [&recorder] { return recorder.ticks.size() >= 3; }));
     QVERIFY(!RequestClose(Path::Chiudi));
-    VERIFY_CONFIRM_BOX(answerer);
+    VERIFY_CONFIRM_BOX(boxes);
 
     QVERIFY(!recorder.ticks.empty());
     QCOMPARE(recorder.ticks.front().shrinking, stopWhileShrinking);
@@ -195,9 +195,10 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
 // The session manager's question before log-off: Yes lets the system end the program.
 void TestCloseConfirm::sessionManagerMayEnd()
 {
-    BoxAnswerer answerer(BoxAnswerer::ClickButton(QStringLiteral("&Yes")));
+    MessageBoxes boxes;
+    boxes.Plan(QStringLiteral("&Yes"));
     QVERIFY(RequestClose(Path::SessionManager));
-    VERIFY_CONFIRM_BOX(answerer);
+    VERIFY_CONFIRM_BOX(boxes);
 }
 
 QTEST_MAIN(TestCloseConfirm)

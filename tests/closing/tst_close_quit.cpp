@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-using closing::BoxAnswerer;
+using programtest::MessageBoxes;
 
 namespace {
 
@@ -28,12 +28,12 @@ private slots:
 
 void TestCloseQuit::initTestCase()
 {
-    QVERIFY(closing::StartProgram());
+    QVERIFY(programtest::StartProgram(closing::BaseToday));
 }
 
 void TestCloseQuit::cleanupTestCase()
 {
-    closing::StopProgram();
+    programtest::StopProgram();
 }
 
 void TestCloseQuit::yesEndsTheProgram_data()
@@ -63,8 +63,9 @@ void TestCloseQuit::yesEndsTheProgram()
     }
 
     closing::TickRecorder recorder(Main);
-    BoxAnswerer answerer(button.isEmpty() ? BoxAnswerer::PressKey(key) : BoxAnswerer::ClickButton(button),
-                         [&recorder] { return recorder.ticks.size() >= 2; });
+    const auto ready = [&recorder] { return recorder.ticks.size() >= 2; };
+    MessageBoxes boxes;
+    boxes.Plan(button.isEmpty() ? programtest::PressKey(key, ready) : programtest::ClickButton(button, ready));
     if (fromMenu)
         QTimer::singleShot(0, Main->Chiudi1, &QAction::trigger);
     else
@@ -76,9 +77,9 @@ void TestCloseQuit::yesEndsTheProgram()
 
     const int result = QApplication::exec();
 
-    QVERIFY2(answerer.answered() && !answerer.gaveUp(), "the confirmation box was never answered");
-    QCOMPARE(answerer.seen()->title, QStringLiteral("Confirm"));
-    QCOMPARE(answerer.seen()->text, QStringLiteral("Termino ora? ?"));
+    QVERIFY2(!boxes.Seen().isEmpty() && !boxes.GaveUp(), "the confirmation box was never answered");
+    QCOMPARE(boxes.Seen().first().title, QStringLiteral("Confirm"));
+    QCOMPARE(boxes.Seen().first().text, QStringLiteral("Termino ora? ?"));
     QVERIFY2(result != NeverEnded, "the event loop did not end");
     QCOMPARE(result, 0);
     QVERIFY(!Main->isVisible());

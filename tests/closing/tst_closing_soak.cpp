@@ -28,12 +28,13 @@ bool AboutCycle(const QDate& nextDay)
     // Dismissed once it is up and has the keyboard.
     if (!QTest::qWaitFor([] { return QApplication::focusWidget() == AboutBox->OKButton; }, 5000))
         return false;
-    closing::SetToday(nextDay);
+    programtest::SetToday(nextDay);
     QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
     if (AboutBox->isVisible())
         return false;
     // Each dismissal must reach a fresh activation, which shows the new day.
-    return QTest::qWaitFor([&nextDay] { return Main->StatusPanel0->text() == closing::StatusLine(nextDay); }, 5000);
+    return QTest::qWaitFor(
+        [&nextDay] { return Main->StatusPanel0->text() == programtest::StatusLine(nextDay); }, 5000);
 }
 
 } // namespace
@@ -50,12 +51,12 @@ private slots:
 
 void TestClosingSoak::initTestCase()
 {
-    QVERIFY(closing::StartProgram());
+    QVERIFY(programtest::StartProgram(closing::BaseToday));
 }
 
 void TestClosingSoak::cleanupTestCase()
 {
-    closing::StopProgram();
+    programtest::StopProgram();
 }
 
 void TestClosingSoak::tenThousandTicks()

@@ -40,14 +40,14 @@ private slots:
 
 void TestShapeAnimation::initTestCase()
 {
-    QVERIFY(closing::StartProgram());
+    QVERIFY(programtest::StartProgram(closing::BaseToday));
     StoredClient = Main->centralWidget()->size();
     QVERIFY(!Main->Timer1->isActive());
 }
 
 void TestShapeAnimation::cleanupTestCase()
 {
-    closing::StopProgram();
+    programtest::StopProgram();
 }
 
 void TestShapeAnimation::tickSequence_data()

@@ -10,7 +10,7 @@ class TestWindowRegions : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { closing::QuietOffscreenNotes(); }
+    void initTestCase() { programtest::QuietOffscreenNotes(); }
     void reversedCornersAreNormalised_data();
     void reversedCornersAreNormalised();
     void roundedCorners_data();

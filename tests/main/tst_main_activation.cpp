@@ -2,7 +2,7 @@
 // About box, but not after a message box or a visit to another program.
 // The clock is moved on between steps: only an activation would read it into
 // the status line, so a status line that keeps the old day proves none ran.
-#include "windowtest.h"
+#include "programtest.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-using namespace windowtest;
+using namespace programtest;
 
 namespace {
 
@@ -54,12 +54,12 @@ private:
 void TestMainActivation::initTestCase()
 {
     m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartWindows(Today));
+    QVERIFY(StartProgram(Today));
 }
 
 void TestMainActivation::cleanupTestCase()
 {
-    StopWindows();
+    StopProgram();
     m_boxes.reset();
 }
 
@@ -68,7 +68,7 @@ void TestMainActivation::init()
     m_boxes->Forget();
     // Empty only before the start-up activation, which the first test waits for.
     if (!Main->StatusPanel0->text().isEmpty() && Main->StatusPanel0->text() != StatusToday) {
-        FixToday(Today);
+        SetToday(Today);
         RunActivation();
     }
 }
@@ -79,7 +79,7 @@ void TestMainActivation::runsOnceAtStartUp()
     QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
     QCOMPARE(QApplication::focusWidget(), Main->Edit1);
 
-    FixToday(Tomorrow);
+    SetToday(Tomorrow);
     Settle();
     QCOMPARE(Main->StatusPanel0->text(), StatusToday);
     QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
@@ -100,7 +100,7 @@ void TestMainActivation::notAfterMessageBox()
     QFETCH(QString, entry);
     QFETCH(QString, title);
 
-    FixToday(Tomorrow);
+    SetToday(Tomorrow);
     Type(entry);
     m_boxes->Plan(QStringLiteral("OK"));
     ClickCalcola();
@@ -132,7 +132,7 @@ void TestMainActivation::notAfterAnotherProgram()
     QFETCH(bool, withEntryField);
 
     Type(QStringLiteral("15/01/2007"));
-    FixToday(Tomorrow);
+    SetToday(Tomorrow);
 
     // Stands in for another application's window: none of the program's forms.
     QWidget other;
@@ -157,7 +157,7 @@ void TestMainActivation::notAfterAnotherProgram()
 void TestMainActivation::notAfterRestore()
 {
     Type(QStringLiteral("15/01/2007"));
-    FixToday(Tomorrow);
+    SetToday(Tomorrow);
 
     Main->showMinimized();
     QTRY_VERIFY(Main->isMinimized());
@@ -175,7 +175,7 @@ void TestMainActivation::runsAgainAfterAboutBox()
     Type(QStringLiteral("01/02/2007"));
     ClickCalcola();
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
-    FixToday(Tomorrow);
+    SetToday(Tomorrow);
 
     Main->Info1->trigger();
     QVERIFY(QTest::qWaitForWindowActive(AboutBox));

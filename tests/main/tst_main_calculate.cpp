@@ -1,6 +1,6 @@
 // The calculate command driven through Edit1 and Button1: results, the
 // keys that run it, the two boxes it can end in, and hostile entries.
-#include "windowtest.h"
+#include "programtest.h"
 
 #include "Unit1.h"
 #include "platform/formscale.h"
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using namespace windowtest;
+using namespace programtest;
 
 namespace {
 
@@ -76,20 +76,20 @@ private:
 void TestMainCalculate::initTestCase()
 {
     m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartWindows(Today));
+    QVERIFY(StartProgram(Today));
     QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007"));
 }
 
 void TestMainCalculate::cleanupTestCase()
 {
-    StopWindows();
+    StopProgram();
     m_boxes.reset();
 }
 
 void TestMainCalculate::init()
 {
     if (TodayDay != Today.day() || TodayMonth != Today.month() || TodayYear != Today.year()) {
-        FixToday(Today);
+        SetToday(Today);
         RunActivation();
     }
     m_boxes->Forget();
@@ -141,7 +141,7 @@ void TestMainCalculate::results()
     QFETCH(QString, ageLine);
 
     if (today != Today) {
-        FixToday(today);
+        SetToday(today);
         RunActivation();
     }
     const int designTop = Scaled(128);

@@ -1,6 +1,6 @@
 // Whatever escapes a handler reaches AppException once, as the one error
 // box, and the window goes on working; the silent abort shows nothing.
-#include "windowtest.h"
+#include "programtest.h"
 
 #include "Unit1.h"
 #include "core/age.h"
@@ -14,7 +14,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace windowtest;
+using namespace programtest;
 
 namespace {
 
@@ -48,19 +48,19 @@ private:
 void TestMainGuard::initTestCase()
 {
     m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartWindows(Today));
+    QVERIFY(StartProgram(Today));
     QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007"));
 }
 
 void TestMainGuard::cleanupTestCase()
 {
-    StopWindows();
+    StopProgram();
     m_boxes.reset();
 }
 
 void TestMainGuard::init()
 {
-    FixToday(Today);
+    SetToday(Today);
     m_boxes->Forget();
 }
 
@@ -88,7 +88,7 @@ void TestMainGuard::exceptionShowsTheErrorBox()
     Type(QStringLiteral("15/01/2007"));
     bool handlerLeft = false;
     bool leftBeforeBox = false;
-    m_boxes->Plan(Reply{QStringLiteral("OK"), 0, [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
+    m_boxes->Plan(Reply{QStringLiteral("OK"), 0, [&](QMessageBox*) { leftBeforeBox = handlerLeft; }, {}, false});
 
     struct LeavesTrace {
         bool& left;
@@ -165,7 +165,7 @@ void TestMainGuard::failingClock()
     QCOMPARE(m_boxes->Seen().last().text, ErrorBoxText());
     QCOMPARE(Main->StatusPanel0->text(), status);
 
-    FixToday(Today);
+    SetToday(Today);
     CheckStillWorking();
     QCOMPARE(m_boxes->Seen().size(), titles.size());
 }

@@ -1,7 +1,7 @@
 // The main window as it comes up: layout, fonts, colours, the first
 // activation and the entry field. Built twice: once under a day-first
 // locale and once under a month-first one, which must change nothing.
-#include "windowtest.h"
+#include "programtest.h"
 
 #include "Unit1.h"
 #include "platform/formscale.h"
@@ -19,7 +19,7 @@
 
 #include <memory>
 
-using namespace windowtest;
+using namespace programtest;
 
 namespace {
 
@@ -94,12 +94,12 @@ void TestMainStartup::initTestCase()
              qPrintable(QLocale::system().dateFormat(QLocale::ShortFormat)));
 #endif
     m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartWindows(Today));
+    QVERIFY(StartProgram(Today));
 }
 
 void TestMainStartup::cleanupTestCase()
 {
-    StopWindows();
+    StopProgram();
     m_boxes.reset();
 }
 

@@ -1,7 +1,7 @@
 // The platform services under the windows: the application title, form
 // scaling arithmetic, date texts and the clock, the three message boxes and
 // the guard around handlers.
-#include "windowtest.h"
+#include "programtest.h"
 
 #include "platform/apptitle.h"
 #include "platform/datetext.h"
@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-using namespace windowtest;
+using namespace programtest;
 
 class TestPlatformServices : public QObject {
     Q_OBJECT
@@ -150,7 +150,7 @@ void TestPlatformServices::dateToStr()
 void TestPlatformServices::clock()
 {
     const QDate fixed(2007, 2, 28);
-    FixToday(fixed);
+    SetToday(fixed);
     QCOMPARE(platform::Date(), fixed);
     platform::SetClock({});
     // Around midnight the two readings may differ by a day.
@@ -228,7 +228,7 @@ void TestPlatformServices::confirmAnswer()
     QFETCH(int, key);
     QFETCH(bool, yes);
 
-    m_boxes->Plan(Reply{button, key, {}});
+    m_boxes->Plan(Reply{button, key, {}, {}, false});
     QCOMPARE(platform::ShowConfirmBox(QStringLiteral("Termino ora? ?")), yes);
     QCOMPARE(m_boxes->Seen().size(), 1);
     QVERIFY(m_boxes->Seen().first().planned);
