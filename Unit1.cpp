@@ -12,12 +12,15 @@
 #include "platform/region.h"
 #include "platform/statuspanel.h"
 
+#include "resources/vorlenta16.xpm"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QSessionManager>
 #include <QTimer>
 
@@ -64,6 +67,7 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
+    setWindowIcon(QPixmap(vorlenta16)); // from data compiled in, as the application icon
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
 

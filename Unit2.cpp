@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -51,6 +52,14 @@ void TAboutBox::OKButtonClick(QObject*)
     hide();
     Main->raise();
     Main->activateWindow();
+}
+
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    // Decoded at first showing: reading the file loads every image-format plugin, which start-up need not wait for.
+    if (ProgramIcon->pixmap().isNull())
+        ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
+    QDialog::showEvent(event);
 }
 
 void TAboutBox::closeEvent(QCloseEvent* event)

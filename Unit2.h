@@ -13,6 +13,7 @@ public:
     void OKButtonClick(QObject* Sender);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -1,15 +1,21 @@
 #include "Unit1.h"
 #include "Unit2.h"
+#include "platform/cursorblink.h"
 #include "platform/style.h"
 
+#include "resources/vorlenta32.xpm"
+
 #include <QApplication>
+#include <QPixmap>
 
 int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vorlenta32.xpm")));
+    // From data compiled in: reading an image file would load every image-format plugin.
+    QApplication::setWindowIcon(QPixmap(vorlenta32));
     QApplication::setStyle(new platform::PlatformStyle);
+    platform::StopCursorBlinkWhenIdle();
 
     TMain mainWindow;
     TAboutBox aboutBox;

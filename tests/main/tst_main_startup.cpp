@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QMenuBar>
@@ -60,6 +61,7 @@ private slots:
     void firstActivation();
     void firstKeyReplacesToday();
     void caption();
+    void windowIcon();
     void centredOnDesktop();
     void fixedSize();
     void clientArea();
@@ -128,6 +130,15 @@ void TestMainStartup::firstKeyReplacesToday()
 void TestMainStartup::caption()
 {
     QCOMPARE(Main->windowTitle(), QStringLiteral("    Vorlenta    "));
+}
+
+void TestMainStartup::windowIcon()
+{
+    const QIcon icon = Main->windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    const QImage image = icon.pixmap(16, 16).toImage();
+    QCOMPARE(image.pixelColor(0, 0), QColor(0xFE, 0xFE, 0x01)); // the yellow ground
+    QCOMPARE(image.pixelColor(3, 1), QColor(0x01, 0x01, 0xFE)); // the blue V
 }
 
 void TestMainStartup::centredOnDesktop()

@@ -1,9 +1,11 @@
 // The platform services under the windows: the application title, form
 // scaling arithmetic, date texts and the clock, the three message boxes and
-// the guard around handlers.
+// the guard around handlers, the style's deferred icons and the cursor that
+// stops blinking.
 #include "programtest.h"
 
 #include "platform/apptitle.h"
+#include "platform/cursorblink.h"
 #include "platform/datetext.h"
 #include "platform/formscale.h"
 #include "platform/guard.h"
@@ -11,6 +13,8 @@
 #include "platform/style.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -41,6 +45,9 @@ private slots:
     void guardHandsOverOnce();
     void guardAfterHandlerLeft();
     void guardSwallowsFailingHandler();
+    void overflowIconReadWhenDrawn_data();
+    void overflowIconReadWhenDrawn();
+    void cursorStopsBlinkingWhenIdle();
 
 private:
     std::unique_ptr<MessageBoxes> m_boxes;
@@ -308,6 +315,74 @@ void TestPlatformServices::guardSwallowsFailingHandler()
 
     platform::SetExceptionHandler({});
     QVERIFY(!platform::Guarded(nullptr, [] { throw std::runtime_error("nobody listens"); }));
+}
+
+void TestPlatformServices::overflowIconReadWhenDrawn_data()
+{
+    QTest::addColumn<QStyle::StandardPixmap>("which");
+    QTest::newRow("horizontal") << QStyle::SP_ToolBarHorizontalExtensionButton;
+    QTest::newRow("vertical") << QStyle::SP_ToolBarVerticalExtensionButton;
+}
+
+void TestPlatformServices::overflowIconReadWhenDrawn()
+{
+    QFETCH(QStyle::StandardPixmap, which);
+    platform::PlatformStyle style;
+    const QIcon icon = style.standardIcon(which);
+    const QIcon base = style.baseStyle()->standardIcon(which);
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), base.availableSizes());
+    QCOMPARE(icon.pixmap(16, 16).toImage(), base.pixmap(16, 16).toImage());
+}
+
+namespace {
+
+// Counts the timer events of one object's children: a line edit's blink.
+class ChildTimerCount : public QObject {
+public:
+    explicit ChildTimerCount(QObject* parent)
+        : m_parent(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer && watched->parent() == m_parent)
+            ++count;
+        return false;
+    }
+
+private:
+    QObject* m_parent;
+};
+
+} // namespace
+
+// Last: the idle watch stays installed for the rest of the run.
+void TestPlatformServices::cursorStopsBlinkingWhenIdle()
+{
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    QVERIFY(flashTime > 0);
+    QLineEdit edit(QStringLiteral("16/12/2026"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+    edit.setFocus();
+    platform::StopCursorBlinkWhenIdle(std::chrono::milliseconds(flashTime));
+    ChildTimerCount blinks(&edit);
+
+    QTest::qWait(flashTime / 2 + 50);
+    QVERIFY2(blinks.count > 0, "blinks while in use");
+    QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+    blinks.count = 0;
+    QTest::qWait(2 * flashTime);
+    QCOMPARE(blinks.count, 0);
+
+    QTest::keyClick(&edit, Qt::Key_End);
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+    QTRY_VERIFY2(blinks.count > 0, "blinks again after a key");
 }
 
 int main(int argc, char* argv[])
