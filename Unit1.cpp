@@ -95,6 +95,7 @@ TMain::TMain(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(120);
+    Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may run 5 % late, off the animation's beat
     Timer1->start(); // a timer is enabled when loaded; FormCreate stops it
 
     platform::ScaleForm(this, DesignTextHeight);

@@ -386,6 +386,7 @@ void TestMainStartup::stateAfterCreate()
     QVERIFY(ShrinkPhase);
     QVERIFY(!Main->Timer1->isActive());
     QCOMPARE(Main->Timer1->interval(), 120);
+    QCOMPARE(Main->Timer1->timerType(), Qt::PreciseTimer); // on the beat, not up to 5 % late
     QCOMPARE(AgeDays, 0);
     QVERIFY(BirthText.isEmpty());
     QVERIFY(!Main->Button1->isDefault());

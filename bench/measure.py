@@ -1,0 +1,322 @@
+"""Measures Vorlenta beside a bare Qt window of the same size and flags, in one
+run on one private X display, and prints the figures as one Markdown table.
+
+    measure.py BUILD_DIR [--smoke]
+
+--smoke runs every measurement briefly, only to show that each still works;
+its figures mean nothing. Nothing here is judged: the table shows each figure
+beside its target and says whether it was met.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import platform
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
+from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
+
+FULL = dict(startup_runs=15, idle_settle=12.0, idle_window=10.0, animation=30.0,
+            bench_args=["--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"])
+SMOKE = dict(startup_runs=2, idle_settle=0.5, idle_window=1.0, animation=2.0,
+             bench_args=["--benchmark_min_time=0.01"])
+# Shown by the text variant of the bare window: a line of the program's own.
+SAMPLE_TEXT = "Abbiamo Calcolato fino al: 16.12.2026"
+WAKE_UP_CALLS = ("poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait")
+TICK_MS = 120
+
+
+class Subject:
+    def __init__(self, name, argv):
+        self.name, self.argv = name, argv
+
+
+class Probe:
+    """The lines that the preloaded probe library writes, with the environment that loads it."""
+
+    def __init__(self, library, scratch, name):
+        self.library = library
+        self.path = os.path.join(scratch, f"{name}.probe")
+        if os.path.exists(self.path):
+            os.remove(self.path)
+
+    def env(self, base, quit_after_frame=False):
+        env = dict(base, LD_PRELOAD=self.library, VORLENTA_PROBE_OUT=self.path)
+        if quit_after_frame:
+            env["VORLENTA_PROBE_QUIT"] = "1"
+        return env
+
+    def lines(self):
+        try:
+            with open(self.path) as probe:
+                return [line.split() for line in probe]
+        except FileNotFoundError:
+            return []
+
+    def first(self, kind):
+        return next((line for line in self.lines() if line[0] == kind), None)
+
+    def timers(self, name=None, since=0, until=None):
+        return [int(line[1]) for line in self.lines()
+                if line[0] == "timer" and (name is None or line[3] == name)
+                and int(line[1]) >= since and (until is None or int(line[1]) <= until)]
+
+
+def resident_kb(pid, field="VmRSS"):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise DesktopError(f"no {field} for process {pid}")
+
+
+# ---- the measurements --------------------------------------------------------
+
+def start_once(desktop, probe_library, scratch, subject):
+    """Milliseconds from starting the process to its first frame, and its peak resident kB."""
+    probe = Probe(probe_library, scratch, "start")
+    started = time.monotonic_ns()  # the probe stamps with the same clock
+    result = subprocess.run(subject.argv, env=probe.env(desktop.env, quit_after_frame=True),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            timeout=60)
+    frame, peak = probe.first("frame"), probe.first("hwm")
+    if result.returncode != 0 or not frame or not peak:
+        raise DesktopError(f"{subject.name} did not report its first frame (exit {result.returncode}): "
+                           + result.stderr.decode(errors="replace")[-2000:])
+    return (int(frame[1]) - started) / 1e6, int(peak[1]), frame[2]
+
+
+def start_up(desktop, probe_library, scratch, subjects, runs):
+    """Alternates the subjects, each run starting a fresh process; the first round only warms caches."""
+    times = {subject.name: [] for subject in subjects}
+    peaks = {subject.name: [] for subject in subjects}
+    for round_number in range(runs + 1):
+        order = subjects if round_number % 2 == 0 else list(reversed(subjects))
+        for subject in order:
+            elapsed, peak, _ = start_once(desktop, probe_library, scratch, subject)
+            if round_number:
+                times[subject.name].append(elapsed)
+                peaks[subject.name].append(peak)
+    return ({name: statistics.median(values) for name, values in times.items()},
+            {name: statistics.median(values) for name, values in peaks.items()})
+
+
+def launch(desktop, probe, subject):
+    proc = desktop.spawn(subject.name.replace(" ", "-"), subject.argv, env=probe.env(desktop.env))
+    try:
+        wait_until(lambda: proc.poll() is None and probe.first("frame"), 30, f"the first frame of {subject.name}")
+    except AssertionError as error:
+        desktop.stop_process(proc)
+        raise DesktopError(f"{error}\n{desktop.log_tail(proc)}")
+    return proc
+
+
+def idle(desktop, probe_library, scratch, subject, settle, window):
+    """System calls that wait (the process's wake-ups) and timer events, while nobody uses the window."""
+    probe = Probe(probe_library, scratch, "idle")
+    proc = launch(desktop, probe, subject)
+    try:
+        time.sleep(settle)
+        trace = os.path.join(scratch, "idle.strace")
+        since = time.monotonic_ns()
+        subprocess.run(["timeout", "-s", "INT", f"{window:g}", "strace", "-f", "-c", "-o", trace,
+                        "-p", str(proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=window + 30)
+        until = time.monotonic_ns()
+        if proc.poll() is not None:
+            raise DesktopError(f"{subject.name} ended while idle")
+        calls = {}
+        with open(trace) as summary:
+            for line in summary:
+                fields = line.split()
+                if len(fields) >= 5 and fields[0][0].isdigit() and fields[-1] != "total":
+                    calls[fields[-1]] = int(fields[3])
+        timers = probe.timers(since=since, until=until)
+        scale = 10.0 / window
+        return (sum(calls.get(name, 0) for name in WAKE_UP_CALLS) * scale, sum(calls.values()) * scale,
+                len(timers) * scale)
+    finally:
+        desktop.stop_process(proc)
+
+
+def animation(desktop, probe_library, scratch, subject, seconds):
+    """Intervals between ticks of Timer1 with the confirmation open, and resident kB at its start and end."""
+    probe = Probe(probe_library, scratch, "animation")
+    proc = launch(desktop, probe, subject)
+    try:
+        time.sleep(1.0)  # let the first activation settle
+        desktop.xdotool("key", "alt+F4")
+        wait_until(lambda: probe.timers("Timer1"), 10, "the first tick of the closing animation")
+        since, rss_start = time.monotonic_ns(), resident_kb(proc.pid)
+        time.sleep(seconds)
+        until, rss_end = time.monotonic_ns(), resident_kb(proc.pid)
+        desktop.xdotool("key", "n")
+        ticks = probe.timers("Timer1", since, until)
+        intervals = sorted((b - a) / 1e6 for a, b in zip(ticks, ticks[1:]))
+        if len(intervals) < 2:
+            raise DesktopError(f"only {len(ticks)} ticks in {seconds:g} s")
+        p95 = intervals[min(len(intervals) - 1, int(0.95 * len(intervals)))]
+        return statistics.median(intervals), p95, rss_start, rss_end
+    finally:
+        desktop.stop_process(proc)
+
+
+def resident_by_mapping(desktop, probe_library, scratch, subject):
+    """Resident kB by mapped file ([heap], [anon] and the like apart), a second after the first frame."""
+    probe = Probe(probe_library, scratch, "mappings")
+    proc = launch(desktop, probe, subject)
+    try:
+        time.sleep(1.0)
+        resident, name = {}, None
+        with open(f"/proc/{proc.pid}/smaps") as smaps:
+            for line in smaps:
+                fields = line.split()
+                if not fields[0].endswith(":"):  # a mapping's first line
+                    name = fields[5] if len(fields) > 5 else "[anonymous]"
+                elif fields[0] == "Rss:":
+                    resident[name] = resident.get(name, 0) + int(fields[1])
+        return resident
+    finally:
+        desktop.stop_process(proc)
+
+
+def benchmarks(desktop, build, args):
+    """Google Benchmark's figures, in nanoseconds of real time, by benchmark name."""
+    result = subprocess.run([os.path.join(build, "bench", "vorlenta_bench"), "--benchmark_format=json"] + args,
+                            env=dict(desktop.env, QT_QPA_PLATFORM="xcb"), capture_output=True, timeout=900)
+    if result.returncode != 0:
+        raise DesktopError("vorlenta_bench failed: " + result.stderr.decode(errors="replace")[-2000:])
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+    figures = {}
+    for entry in json.loads(result.stdout)["benchmarks"]:
+        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+            continue
+        figures[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
+    return figures
+
+
+# ---- the report ----------------------------------------------------------------
+
+def duration(ns):
+    for unit, size in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
+        if ns >= size:
+            return f"{ns / size:.3g} {unit}"
+    return f"{ns:.3g} ns"
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as info:
+            model = next(line.split(":", 1)[1].strip() for line in info if line.startswith("model name"))
+    except (OSError, StopIteration):
+        pass
+    try:
+        with open("/etc/debian_version") as version:
+            debian = "Debian " + version.read().strip()
+    except OSError:
+        debian = platform.platform()
+    qt = subprocess.run(["pkg-config", "--modversion", "Qt6Core"], capture_output=True, text=True).stdout.strip()
+    return f"{model}, {os.cpu_count()} cores; {debian}, Linux {platform.release()}; Qt {qt or 'unknown'}"
+
+
+def verdict(met):
+    return "yes" if met else "**no**"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--smoke", action="store_true")
+    options = parser.parse_args()
+    settings = SMOKE if options.smoke else FULL
+    build = os.path.abspath(options.build)
+    probe_library = os.path.join(build, "bench", "libvorlenta_probe.so")
+    bare = os.path.join(build, "bench", "vorlenta_bare_window")
+    program = Subject("Vorlenta", [os.path.join(build, "vorlenta")])
+
+    rows = []
+    with VirtualDesktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
+        _, _, size = start_once(desktop, probe_library, scratch, program)
+        width, height = size.split("x")
+        window = Subject("Bare window", [bare, width, height])
+        text_window = Subject("Bare window with text", [bare, width, height, SAMPLE_TEXT])
+
+        core = benchmarks(desktop, build, settings["bench_args"])
+        times, peaks = start_up(desktop, probe_library, scratch, [program, window, text_window],
+                                settings["startup_runs"])
+        idle_figures = {subject.name: idle(desktop, probe_library, scratch, subject, settings["idle_settle"],
+                                           settings["idle_window"])
+                        for subject in (program, window)}
+        median, p95, rss_start, rss_end = animation(desktop, probe_library, scratch, program, settings["animation"])
+        mappings = {subject.name: resident_by_mapping(desktop, probe_library, scratch, subject)
+                    for subject in (program, text_window)}
+
+    def ratio_row(what, ours, theirs, show, target, limit):
+        ratio = ours / theirs
+        rows.append((what, show(ours), show(theirs), f"{ratio:.2f}", target, verdict(ratio <= limit)))
+
+    for name, what in (("BM_DecodeDateText", '`DecodeDateText` of "03/11/2007"'),
+                       ("BM_DecodeDateTextFails", '`DecodeDateText` of "03/11/07" (throws)'),
+                       ("BM_CountAgeDays/1", "`CountAgeDays`, 1 year"),
+                       ("BM_CountAgeDays/100", "`CountAgeDays`, 100 years"),
+                       ("BM_AgeLine", "`AgeLine`"),
+                       ("BM_Timer1Tick", "One animation tick: regions and `SetWindowRgn`")):
+        rows.append((what, duration(core[name]), "", "", "", ""))
+    span = core["BM_CountAgeDays/9999"] / core["BM_CountAgeDays/1"]
+    rows.append(("`CountAgeDays`, 9999 years", duration(core["BM_CountAgeDays/9999"]), "",
+                 f"{span:.2f} × 1 year", "≤ 1 year's, beyond noise", verdict(span <= 1.05)))
+
+    runs = settings["startup_runs"]
+    ratio_row(f"Start-up to first frame, median of {runs}", times[program.name], times[window.name],
+              lambda ms: f"{ms:.1f} ms", "≤ 1.10", 1.10)
+    ratio_row(f"Peak resident memory, median of {runs}", peaks[program.name], peaks[window.name],
+              lambda kb: f"{kb / 1024:.1f} MiB", "≤ 1.10", 1.10)
+    for what, figures, show in (("Start-up, bare window showing one line of text", times,
+                                 lambda ms: f"{ms:.1f} ms"),
+                                ("Peak memory, bare window showing one line of text", peaks,
+                                 lambda kb: f"{kb / 1024:.1f} MiB")):
+        rows.append((what, show(figures[text_window.name]), show(figures[window.name]),
+                     f"{figures[text_window.name] / figures[window.name]:.2f}", "the toolkit's floor for text", ""))
+
+    ours, theirs = idle_figures[program.name], idle_figures[window.name]
+    rows.append(("Idle: waits in poll and the like, per 10 s", f"{ours[0]:.0f}", f"{theirs[0]:.0f}", "",
+                 "≤ bare window", verdict(ours[0] <= theirs[0])))
+    rows.append(("Idle: system calls, per 10 s", f"{ours[1]:.0f}", f"{theirs[1]:.0f}", "", "", ""))
+    rows.append(("Idle: timer events, per 10 s", f"{ours[2]:.0f}", f"{theirs[2]:.0f}", "", "≤ bare window",
+                 verdict(ours[2] <= theirs[2])))
+
+    seconds = settings["animation"]
+    rows.append((f"Tick interval, median over {seconds:g} s", f"{median:.1f} ms", "", "", f"{TICK_MS} ± 6 ms",
+                 verdict(abs(median - TICK_MS) <= 6)))
+    rows.append((f"Tick interval, 95th percentile", f"{p95:.1f} ms", "", "", "< 140 ms", verdict(p95 < 140)))
+    growth = rss_end - rss_start
+    rows.append((f"Resident memory, start → end of {seconds:g} s", f"{rss_start / 1024:.1f} → {rss_end / 1024:.1f} MiB",
+                 "", f"{growth:+d} kB", "no growth beyond noise (64 kB)", verdict(growth <= 64)))
+
+    print(f"Measured {datetime.date.today().isoformat()} on {machine()}; Xvfb with openbox"
+          + (" (smoke run: the figures mean nothing)" if options.smoke else "") + ".\n")
+    header = ("Measure", "Vorlenta", "Bare window", "Ratio", "Target", "Met")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---" for _ in header) + "|")
+    for row in rows:
+        print("| " + " | ".join(row) + " |")
+
+    ours, theirs = mappings[program.name], mappings[text_window.name]
+    print(f"\nWhere Vorlenta's resident memory exceeds the bare window's with text "
+          f"({sum(ours.values()) / 1024:.1f} against {sum(theirs.values()) / 1024:.1f} MiB), by mapping:\n")
+    print("| Mapping | Vorlenta | With text | More |")
+    print("|---|---|---|---|")
+    for name in sorted(set(ours) | set(theirs), key=lambda key: theirs.get(key, 0) - ours.get(key, 0)):
+        more = ours.get(name, 0) - theirs.get(name, 0)
+        if more >= 64:
+            print(f"| `{name}` | {ours.get(name, 0)} kB | {theirs.get(name, 0)} kB | {more} kB |")
+
+
+if __name__ == "__main__":
+    main()
