@@ -1,6 +1,5 @@
 // One tick of the closing animation on the real main window: the region work
 // and handing the region to the window, without the repaint that follows.
-// Also the benchmarks' entry: the window needs the application object first.
 #include "Unit1.h"
 #include "programtest.h"
 

@@ -13,6 +13,7 @@ import datetime
 import json
 import os
 import platform
+import re
 import statistics
 import subprocess
 import sys
@@ -22,8 +23,11 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
 from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
 
-FULL = dict(startup_runs=15, idle_settle=12.0, idle_window=10.0, animation=30.0,
-            bench_args=["--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"])
+# The core's figures are the best of interleaved repetitions: on a shared
+# machine the least disturbed run is the nearest to the code's own cost.
+FULL = dict(startup_runs=25, idle_settle=12.0, idle_window=10.0, animation=30.0,
+            bench_args=["--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
+                        "--benchmark_min_time=0.1"])
 SMOKE = dict(startup_runs=2, idle_settle=0.5, idle_window=1.0, animation=2.0,
              bench_args=["--benchmark_min_time=0.01"])
 # Shown by the text variant of the bare window: a line of the program's own.
@@ -149,7 +153,10 @@ def animation(desktop, probe_library, scratch, subject, seconds):
     probe = Probe(probe_library, scratch, "animation")
     proc = launch(desktop, probe, subject)
     try:
-        time.sleep(1.0)  # let the first activation settle
+        # The window manager's Alt+F4 goes to the active window.
+        wait_until(lambda: desktop.run("xdotool", "getactivewindow", "getwindowpid").stdout.split()
+                   == [str(proc.pid).encode()], 15, f"{subject.name} to be the active window")
+        time.sleep(0.5)  # let the first activation settle
         desktop.xdotool("key", "alt+F4")
         wait_until(lambda: probe.timers("Timer1"), 10, "the first tick of the closing animation")
         since, rss_start = time.monotonic_ns(), resident_kb(proc.pid)
@@ -186,18 +193,50 @@ def resident_by_mapping(desktop, probe_library, scratch, subject):
 
 
 def benchmarks(desktop, build, args):
-    """Google Benchmark's figures, in nanoseconds of real time, by benchmark name."""
-    result = subprocess.run([os.path.join(build, "bench", "vorlenta_bench"), "--benchmark_format=json"] + args,
-                            env=dict(desktop.env, QT_QPA_PLATFORM="xcb"), capture_output=True, timeout=900)
+    """Google Benchmark's figures, the best real time over the repetitions in nanoseconds, by benchmark name.
+    The core runs first and with no display at all, the tick after it on the X display: the X server works
+    off the tick's requests for a while after, and on the two-core machine of docs/performance.md whatever
+    ran meanwhile ran half again slower."""
+    figures = {}
+    for program, env in (("vorlenta_bench_core", {key: value for key, value in desktop.env.items() if key != "DISPLAY"}),
+                         ("vorlenta_bench_tick", dict(desktop.env, QT_QPA_PLATFORM="xcb"))):
+        figures.update(benchmark_run(os.path.join(build, "bench", program), args, env))
+    return figures
+
+
+def benchmark_run(program, args, env):
+    result = subprocess.run([program, "--benchmark_format=json"] + args, env=env, capture_output=True, timeout=900)
     if result.returncode != 0:
-        raise DesktopError("vorlenta_bench failed: " + result.stderr.decode(errors="replace")[-2000:])
+        raise DesktopError(f"{program} failed: " + result.stderr.decode(errors="replace")[-2000:])
     scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
     figures = {}
     for entry in json.loads(result.stdout)["benchmarks"]:
-        if entry.get("run_type") == "aggregate" and entry.get("aggregate_name") != "median":
+        if entry.get("run_type") == "aggregate":
             continue
-        figures[entry["run_name"]] = entry["real_time"] * scale[entry["time_unit"]]
+        ns = entry["real_time"] * scale[entry["time_unit"]]
+        figures[entry["run_name"]] = min(ns, figures.get(entry["run_name"], ns))
     return figures
+
+
+def instructions_per_call(build, scratch, benchmark, function):
+    """Instructions that one call of function takes in a benchmark, counted by callgrind: exact, whatever
+    else the machine is doing."""
+    out = os.path.join(scratch, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                    os.path.join(build, "bench", "vorlenta_bench_core"), f"--benchmark_filter=^{benchmark}$",
+                    "--benchmark_min_time=0.001"], check=True, capture_output=True, timeout=300)
+    report = subprocess.run(["callgrind_annotate", "--inclusive=yes", "--tree=caller", "--threshold=100", out],
+                            check=True, capture_output=True, text=True).stdout
+    # Blocks of caller lines ("<", with their call counts) above the function's own line ("*").
+    for block in report.split("\n\n"):
+        lines = block.strip().splitlines()
+        if lines and "*" in lines[-1] and function in lines[-1]:
+            inclusive = int(lines[-1].split()[0].replace(",", ""))
+            calls = sum(int(count.replace(",", "")) for line in lines[:-1]
+                        for count in re.findall(r"\(([\d,]+)x\)", line))
+            if calls:
+                return inclusive / calls
+    raise DesktopError(f"callgrind found no call of {function} in {benchmark}")
 
 
 # ---- the report ----------------------------------------------------------------
@@ -247,7 +286,6 @@ def main():
         window = Subject("Bare window", [bare, width, height])
         text_window = Subject("Bare window with text", [bare, width, height, SAMPLE_TEXT])
 
-        core = benchmarks(desktop, build, settings["bench_args"])
         times, peaks = start_up(desktop, probe_library, scratch, [program, window, text_window],
                                 settings["startup_runs"])
         idle_figures = {subject.name: idle(desktop, probe_library, scratch, subject, settings["idle_settle"],
@@ -256,6 +294,10 @@ def main():
         median, p95, rss_start, rss_end = animation(desktop, probe_library, scratch, program, settings["animation"])
         mappings = {subject.name: resident_by_mapping(desktop, probe_library, scratch, subject)
                     for subject in (program, text_window)}
+        # Last: the tick benchmark leaves the X server busy for a while.
+        core = benchmarks(desktop, build, settings["bench_args"])
+        instructions = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}", "core::CountAgeDays(")
+                        for span in (1, 100, 9999)}
 
     def ratio_row(what, ours, theirs, show, target, limit):
         ratio = ours / theirs
@@ -263,14 +305,19 @@ def main():
 
     for name, what in (("BM_DecodeDateText", '`DecodeDateText` of "03/11/2007"'),
                        ("BM_DecodeDateTextFails", '`DecodeDateText` of "03/11/07" (throws)'),
-                       ("BM_CountAgeDays/1", "`CountAgeDays`, 1 year"),
-                       ("BM_CountAgeDays/100", "`CountAgeDays`, 100 years"),
                        ("BM_AgeLine", "`AgeLine`"),
                        ("BM_Timer1Tick", "One animation tick: regions and `SetWindowRgn`")):
         rows.append((what, duration(core[name]), "", "", "", ""))
-    span = core["BM_CountAgeDays/9999"] / core["BM_CountAgeDays/1"]
-    rows.append(("`CountAgeDays`, 9999 years", duration(core["BM_CountAgeDays/9999"]), "",
-                 f"{span:.2f} × 1 year", "≤ 1 year's, beyond noise", verdict(span <= 1.05)))
+    for span in (1, 100, 9999):
+        figure = f"{duration(core[f'BM_CountAgeDays/{span}'])}; {instructions[span]:.0f} instructions"
+        if span == 1:
+            rows.append(("`CountAgeDays`, 1 year", figure, "", "", "", ""))
+            continue
+        time_ratio = core[f"BM_CountAgeDays/{span}"] / core["BM_CountAgeDays/1"]
+        count_ratio = instructions[span] / instructions[1]
+        rows.append((f"`CountAgeDays`, {span} years", figure, "",
+                     f"{time_ratio:.2f} × 1 year's time, {count_ratio:.2f} × its instructions",
+                     "≤ 1 year's, beyond noise", verdict(count_ratio <= 1.0)))
 
     runs = settings["startup_runs"]
     ratio_row(f"Start-up to first frame, median of {runs}", times[program.name], times[window.name],
@@ -281,8 +328,10 @@ def main():
                                  lambda ms: f"{ms:.1f} ms"),
                                 ("Peak memory, bare window showing one line of text", peaks,
                                  lambda kb: f"{kb / 1024:.1f} MiB")):
-        rows.append((what, show(figures[text_window.name]), show(figures[window.name]),
-                     f"{figures[text_window.name] / figures[window.name]:.2f}", "the toolkit's floor for text", ""))
+        floor = figures[text_window.name]
+        rows.append((what, show(floor), show(figures[window.name]),
+                     f"{floor / figures[window.name]:.2f}; Vorlenta {figures[program.name] / floor:.2f} × this",
+                     "the toolkit's floor for text", ""))
 
     ours, theirs = idle_figures[program.name], idle_figures[window.name]
     rows.append(("Idle: waits in poll and the like, per 10 s", f"{ours[0]:.0f}", f"{theirs[0]:.0f}", "",
@@ -308,14 +357,12 @@ def main():
         print("| " + " | ".join(row) + " |")
 
     ours, theirs = mappings[program.name], mappings[text_window.name]
-    print(f"\nWhere Vorlenta's resident memory exceeds the bare window's with text "
-          f"({sum(ours.values()) / 1024:.1f} against {sum(theirs.values()) / 1024:.1f} MiB), by mapping:\n")
-    print("| Mapping | Vorlenta | With text | More |")
-    print("|---|---|---|---|")
+    print(f"\nWhere Vorlenta's resident memory, a second after its first frame, exceeds the bare window's "
+          f"with text ({sum(ours.values()) / 1024:.1f} against {sum(theirs.values()) / 1024:.1f} MiB):\n")
     for name in sorted(set(ours) | set(theirs), key=lambda key: theirs.get(key, 0) - ours.get(key, 0)):
         more = ours.get(name, 0) - theirs.get(name, 0)
         if more >= 64:
-            print(f"| `{name}` | {ours.get(name, 0)} kB | {theirs.get(name, 0)} kB | {more} kB |")
+            print(f"- `{name}`: {more} kB more ({ours.get(name, 0)} against {theirs.get(name, 0)} kB)")
 
 
 if __name__ == "__main__":
