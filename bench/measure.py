@@ -116,8 +116,9 @@ def launch(desktop, probe, subject):
     try:
         wait_until(lambda: proc.poll() is None and probe.first("frame"), 30, f"the first frame of {subject.name}")
     except AssertionError as error:
+        tail = desktop.log_tail(proc)
         desktop.stop_process(proc)
-        raise DesktopError(f"{error}\n{desktop.log_tail(proc)}")
+        raise DesktopError(f"{error}\n{tail}")
     return proc
 
 
@@ -129,9 +130,12 @@ def idle(desktop, probe_library, scratch, subject, settle, window):
         time.sleep(settle)
         trace = os.path.join(scratch, "idle.strace")
         since = time.monotonic_ns()
-        subprocess.run(["timeout", "-s", "INT", f"{window:g}", "strace", "-f", "-c", "-o", trace,
-                        "-p", str(proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=window + 30)
+        traced = subprocess.run(["timeout", "-s", "INT", f"{window:g}", "strace", "-f", "-c", "-o", trace,
+                                 "-p", str(proc.pid)], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                timeout=window + 30)
         until = time.monotonic_ns()
+        if not os.path.exists(trace):
+            raise DesktopError("strace could not trace the process: " + traced.stderr.decode(errors="replace"))
         if proc.poll() is not None:
             raise DesktopError(f"{subject.name} ended while idle")
         calls = {}
@@ -198,7 +202,8 @@ def benchmarks(desktop, build, args):
     off the tick's requests for a while after, and on the two-core machine of docs/performance.md whatever
     ran meanwhile ran half again slower."""
     figures = {}
-    for program, env in (("vorlenta_bench_core", {key: value for key, value in desktop.env.items() if key != "DISPLAY"}),
+    no_display = {key: value for key, value in desktop.env.items() if key != "DISPLAY"}
+    for program, env in (("vorlenta_bench_core", no_display),
                          ("vorlenta_bench_tick", dict(desktop.env, QT_QPA_PLATFORM="xcb"))):
         figures.update(benchmark_run(os.path.join(build, "bench", program), args, env))
     return figures
@@ -345,7 +350,8 @@ def main():
                  verdict(abs(median - TICK_MS) <= 6)))
     rows.append((f"Tick interval, 95th percentile", f"{p95:.1f} ms", "", "", "< 140 ms", verdict(p95 < 140)))
     growth = rss_end - rss_start
-    rows.append((f"Resident memory, start → end of {seconds:g} s", f"{rss_start / 1024:.1f} → {rss_end / 1024:.1f} MiB",
+    rows.append((f"Resident memory, start → end of {seconds:g} s",
+                 f"{rss_start / 1024:.1f} → {rss_end / 1024:.1f} MiB",
                  "", f"{growth:+d} kB", "no growth beyond noise (64 kB)", verdict(growth <= 64)))
 
     print(f"Measured {datetime.date.today().isoformat()} on {machine()}; Xvfb with openbox"
