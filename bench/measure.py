@@ -97,7 +97,8 @@ def start_once(desktop, probe_library, scratch, subject):
 
 
 def start_up(desktop, probe_library, scratch, subjects, runs):
-    """Alternates the subjects, each run starting a fresh process; the first round only warms caches."""
+    """Alternates the subjects, each run starting a fresh process; the first round only warms caches.
+    Gives each subject's figures in round order, so that ratios can be taken within a round."""
     times = {subject.name: [] for subject in subjects}
     peaks = {subject.name: [] for subject in subjects}
     for round_number in range(runs + 1):
@@ -107,8 +108,7 @@ def start_up(desktop, probe_library, scratch, subjects, runs):
             if round_number:
                 times[subject.name].append(elapsed)
                 peaks[subject.name].append(peak)
-    return ({name: statistics.median(values) for name, values in times.items()},
-            {name: statistics.median(values) for name, values in peaks.items()})
+    return times, peaks
 
 
 def launch(desktop, probe, subject):
@@ -304,9 +304,14 @@ def main():
         instructions = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}", "core::CountAgeDays(")
                         for span in (1, 100, 9999)}
 
+    def ratio(ours, theirs):
+        # Within each round, then the median: the machine's slow spells touch both sides of a round alike.
+        return statistics.median(a / b for a, b in zip(ours, theirs))
+
     def ratio_row(what, ours, theirs, show, target, limit):
-        ratio = ours / theirs
-        rows.append((what, show(ours), show(theirs), f"{ratio:.2f}", target, verdict(ratio <= limit)))
+        within = ratio(ours, theirs)
+        rows.append((what, show(statistics.median(ours)), show(statistics.median(theirs)), f"{within:.2f}",
+                     target, verdict(within <= limit)))
 
     for name, what in (("BM_DecodeDateText", '`DecodeDateText` of "03/11/2007"'),
                        ("BM_DecodeDateTextFails", '`DecodeDateText` of "03/11/07" (throws)'),
@@ -325,7 +330,7 @@ def main():
                      "≤ 1 year's, beyond noise", verdict(count_ratio <= 1.0)))
 
     runs = settings["startup_runs"]
-    ratio_row(f"Start-up to first frame, median of {runs}", times[program.name], times[window.name],
+    ratio_row(f"Start-up to first frame, median of {runs} (ratio: median within rounds)", times[program.name], times[window.name],
               lambda ms: f"{ms:.1f} ms", "≤ 1.10", 1.10)
     ratio_row(f"Peak resident memory, median of {runs}", peaks[program.name], peaks[window.name],
               lambda kb: f"{kb / 1024:.1f} MiB", "≤ 1.10", 1.10)
@@ -334,9 +339,9 @@ def main():
                                 ("Peak memory, bare window showing one line of text", peaks,
                                  lambda kb: f"{kb / 1024:.1f} MiB")):
         floor = figures[text_window.name]
-        rows.append((what, show(floor), show(figures[window.name]),
-                     f"{floor / figures[window.name]:.2f}; Vorlenta {figures[program.name] / floor:.2f} × this",
-                     "the toolkit's floor for text", ""))
+        rows.append((what, show(statistics.median(floor)), show(statistics.median(figures[window.name])),
+                     f"{ratio(floor, figures[window.name]):.2f}; Vorlenta {ratio(figures[program.name], floor):.2f}"
+                     " × this", "the toolkit's floor for text", ""))
 
     ours, theirs = idle_figures[program.name], idle_figures[window.name]
     rows.append(("Idle: waits in poll and the like, per 10 s", f"{ours[0]:.0f}", f"{theirs[0]:.0f}", "",
