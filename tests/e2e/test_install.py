@@ -45,6 +45,14 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def library_search_path(binary):
+    """The RPATH or RUNPATH entries of an ELF binary, or None."""
+    for line in run("readelf", "--dynamic", binary).splitlines():
+        if "(RPATH)" in line or "(RUNPATH)" in line:
+            return line.split("[", 1)[1].rstrip("]")
+    return None
+
+
 def desktop_entry(path):
     entry = {}
     with open(path, encoding="utf-8") as desktop:
@@ -63,6 +71,8 @@ class InstalledTree:
             with self.subTest(file=relative):
                 self.assertTrue(os.path.isfile(os.path.join(prefix, relative)), f"{relative} not installed")
         self.assertTrue(os.access(os.path.join(prefix, LAYOUT["program"]), os.X_OK))
+        # Its libraries are the system's; a search path could take them from elsewhere.
+        self.assertIsNone(library_search_path(os.path.join(prefix, LAYOUT["program"])))
         self.assertEqual(png_size(os.path.join(prefix, LAYOUT["icon16"])), (16, 16))
         self.assertEqual(png_size(os.path.join(prefix, LAYOUT["icon32"])), (32, 32))
         svg = ElementTree.parse(os.path.join(prefix, LAYOUT["svg"])).getroot()
@@ -94,6 +104,10 @@ class TreeTest(InstalledTree, unittest.TestCase):
         run("cmake", "--install", BUILD, "--prefix", prefix)
         self.check_layout(prefix)
         self.validate(prefix)
+
+    def test_built_program_looks_for_libraries_only_where_the_system_does(self):
+        # An empty entry in a search path means the working directory.
+        self.assertIsNone(library_search_path(os.path.join(BUILD, "vorlenta")))
 
 
 class PackageTest(InstalledTree, unittest.TestCase):
