@@ -251,6 +251,18 @@ class VirtualDesktop:
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
 
+    def stop_window_manager(self):
+        """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
+        for name, proc, _ in list(self._procs):
+            if name == "openbox":
+                self.stop_process(proc)
+        # What a window manager announces on the root window, lest a program take it as still running.
+        for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"):
+            self.run("xprop", "-root", "-remove", prop)
+
+    def start_window_manager(self):
+        self._start_window_manager()
+
     # ---- working on the display ----------------------------------------------
 
     def run(self, *argv, timeout=15):
