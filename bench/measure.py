@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
-from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
+from virtualdesktop import DesktopError, VirtualDesktop, resident_kb, wait_until  # noqa: E402
 
 # The core's figures are the best of interleaved repetitions: on a shared
 # machine the least disturbed run is the nearest to the code's own cost.
@@ -76,14 +76,6 @@ class Probe:
         return [int(line[1]) for line in self.lines()
                 if line[0] == "timer" and (name is None or line[3] == name)
                 and int(line[1]) >= since and (until is None or int(line[1]) <= until)]
-
-
-def resident_kb(pid, field="VmRSS"):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise DesktopError(f"no {field} for process {pid}")
 
 
 # ---- the measurements --------------------------------------------------------
@@ -203,13 +195,11 @@ def paste(desktop, probe_library, scratch, subject, megabytes, timeout=300):
     with open(text, "w") as out:
         size = int(megabytes * 1024 * 1024)
         out.write((PASTE_LINE * (size // len(PASTE_LINE) + 1))[:size])
-    clipboard = desktop.spawn("xclip", ["xclip", "-selection", "clipboard", "-quiet", "-i", text])
+    clipboard = desktop.own_clipboard(text)
     proc = launch(desktop, probe, subject)
     try:
         wait_until(lambda: desktop.run("xdotool", "getactivewindow", "getwindowpid").stdout.split()
                    == [str(proc.pid).encode()], 15, f"{subject.name} to be the active window")
-        wait_until(lambda: desktop.run("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS").stdout, 15,
-                   "xclip to own the clipboard")
         answered(desktop, probe, "the first activation to settle", 15)
         rss_before = resident_kb(proc.pid)
 

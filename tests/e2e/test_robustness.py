@@ -7,7 +7,6 @@ activated. Driven like test_program.py, on the same kind of desktop.
 
 import datetime
 import os
-import shutil
 import sys
 import unittest
 
@@ -15,7 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_program  # noqa: E402
 from test_program import (AGE_LINE, DAYS, ERROR_TEXT, HOURS, Program, box_texts, expected_results,  # noqa: E402
                           has_state, press, text_of, today_entry)
-from virtualdesktop import DesktopError, wait_until  # noqa: E402
+from virtualdesktop import resident_kb, wait_until  # noqa: E402
 
 # The same desktop, started and stopped the same way.
 setUpModule = test_program.setUpModule
@@ -28,14 +27,6 @@ PASTE_BYTES = 50 * 1024 * 1024
 # this paste took gigabytes and kept hundreds of megabytes.
 PEAK_BOUND_KB = 1024 * 1024
 KEPT_BOUND_KB = 64 * 1024
-
-
-def resident_kb(pid, field):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise AssertionError(f"no {field} for process {pid}")
 
 
 class RobustnessTest(unittest.TestCase):
@@ -57,15 +48,11 @@ class RobustnessTest(unittest.TestCase):
 class PasteTest(RobustnessTest):
     def test_paste_of_50_mb_leaves_the_program_usable(self):
         desktop = test_program.DESKTOP
-        if not shutil.which("xclip"):
-            raise DesktopError("xclip not found: install the Debian package xclip (scripts/deps)")
         text = os.path.join(desktop.scratch, "paste.txt")
         with open(text, "w") as out:
             out.write((PASTE_LINE * (PASTE_BYTES // len(PASTE_LINE) + 1))[:PASTE_BYTES])
-        clipboard = desktop.spawn("xclip", ["xclip", "-selection", "clipboard", "-quiet", "-i", text])
+        clipboard = desktop.own_clipboard(text)
         try:
-            wait_until(lambda: desktop.run("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS").stdout, 15,
-                       "xclip to own the clipboard")
             self.program = Program()
             pid = self.program.proc.pid
             before = resident_kb(pid, "VmRSS")

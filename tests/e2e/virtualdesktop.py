@@ -271,10 +271,31 @@ class VirtualDesktop:
     def xdotool(self, *args):
         self.run("xdotool", *args)
 
+    def own_clipboard(self, path):
+        """xclip holding the file's text as the clipboard, until it is stopped (stop_process)."""
+        proc = self.spawn("xclip", [_require("xclip", "xclip"), "-selection", "clipboard", "-quiet", "-i", path])
+        try:
+            wait_until(lambda: proc.poll() is None
+                       and self.run("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS").stdout,
+                       15, "xclip to own the clipboard")
+        except AssertionError as error:
+            self.stop_process(proc)
+            raise DesktopError(str(error))
+        return proc
+
     def screenshot(self):
         """The whole screen as a Screen of RGB pixels."""
         data = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=30).stdout
         return Screen(data, self.WIDTH, self.HEIGHT)
+
+
+def resident_kb(pid, field="VmRSS"):
+    """A process's resident memory, or with field="VmHWM" its peak, in kB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise DesktopError(f"no {field} for process {pid}")
 
 
 class Screen:
