@@ -1,4 +1,4 @@
-"""The real program where users seldom take it: a paste of 50 MB through the
+"""The real program in two rare situations: a paste of 50 MB through the
 X clipboard, and a display with no window manager, where its window is never
 activated. Driven like test_program.py, on the same kind of desktop.
 
