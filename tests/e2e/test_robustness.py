@@ -29,6 +29,11 @@ PEAK_BOUND_KB = 1024 * 1024
 KEPT_BOUND_KB = 64 * 1024
 
 
+def under_address_sanitizer(pid):
+    with open(f"/proc/{pid}/maps") as maps:
+        return any("libasan" in line for line in maps)
+
+
 class RobustnessTest(unittest.TestCase):
     program = None
 
@@ -70,6 +75,8 @@ class PasteTest(RobustnessTest):
             self.assertEqual(self.program.results(), {AGE_LINE: "", DAYS: "", HOURS: ""})
 
             self.calculates_a_good_date()
+            if under_address_sanitizer(pid):  # its quarantine keeps freed memory resident on purpose
+                return
             peak, after = resident_kb(pid, "VmHWM"), resident_kb(pid, "VmRSS")
             self.assertLess(peak, PEAK_BOUND_KB, f"peak resident memory {peak} kB")
             self.assertLess(after - before, KEPT_BOUND_KB, f"resident memory {before} kB before, {after} kB after")
