@@ -138,13 +138,18 @@ void TMain::ResetEntry(bool focusEntry)
 
 void TMain::FormActivate(QObject*)
 {
+    ReadToday();
+    ResetEntry(false);
+}
+
+void TMain::ReadToday()
+{
     // Written in the program's own format, never the locale's, so that it always decodes.
     UseProgramDateFormat();
     TodayText = platform::DateToStr(platform::Date());
     core::DecodeDateText(TodayText.toStdU32String(), TodayDay, TodayMonth, TodayYear);
     StatusPanel0->setText(QStringLiteral(" Abbiamo Calcolato fino al: ") + Text(TodayDay) + QLatin1Char('.')
                           + Text(TodayMonth) + QLatin1Char('.') + Text(TodayYear));
-    ResetEntry(false);
 }
 
 void TMain::Button1Click(QObject*)
@@ -162,6 +167,9 @@ void TMain::Button1Click(QObject*)
     const core::TDateParts birth{BirthDay, BirthMonth, BirthYear};
     if (!core::IsValidDate(birth))
         throw core::EConvertError("Invalid argument to date encode");
+    // A window the window system never activated has not read today yet.
+    if (TodayText.isEmpty())
+        ReadToday();
     AgeDays = core::CountAgeDays(birth, {TodayDay, TodayMonth, TodayYear});
     Label5->setText(Text(AgeDays));
     Label4->setText(Text(core::AgeHours(AgeDays)));

@@ -41,6 +41,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Today's fields and the status line, as an activation reads them.
+    void ReadToday();
     void CommitDataRequest(QSessionManager& manager);
 };
 

@@ -21,7 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
-from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
+from virtualdesktop import DesktopError, VirtualDesktop, resident_kb, wait_until  # noqa: E402
 
 # The core's figures are the best of interleaved repetitions: on a shared
 # machine the least disturbed run is the nearest to the code's own cost.
@@ -30,10 +30,16 @@ FULL = dict(startup_runs=25, idle_settle=12.0, idle_window=10.0, animation=30.0,
                         "--benchmark_min_time=0.1"])
 SMOKE = dict(startup_runs=2, idle_settle=0.5, idle_window=1.0, animation=2.0,
              bench_args=["--benchmark_min_time=0.01"])
+FULL.update(paste_mb=(1, 10, 50), paste_runs=3)
+SMOKE.update(paste_mb=(1,), paste_runs=1)
 # Shown by the text variant of the bare window: a line of the program's own.
 SAMPLE_TEXT = "Abbiamo Calcolato fino al: 16.12.2026"
 WAKE_UP_CALLS = ("poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait")
 TICK_MS = 120
+# Pasted whole into Edit1: no date, so Calcola ends in the error box.
+PASTE_LINE = "Vorlenta legge soltanto i primi dieci caratteri. "
+PASTE_TARGET_S = 1.0
+PASTE_MEMORY_TARGET_KB = 10 * 1024
 
 
 class Subject:
@@ -70,14 +76,6 @@ class Probe:
         return [int(line[1]) for line in self.lines()
                 if line[0] == "timer" and (name is None or line[3] == name)
                 and int(line[1]) >= since and (until is None or int(line[1]) <= until)]
-
-
-def resident_kb(pid, field="VmRSS"):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
-    raise DesktopError(f"no {field} for process {pid}")
 
 
 # ---- the measurements --------------------------------------------------------
@@ -175,6 +173,62 @@ def animation(desktop, probe_library, scratch, subject, seconds):
         return statistics.median(intervals), p95, rss_start, rss_end
     finally:
         desktop.stop_process(proc)
+
+
+def answered(desktop, probe, what, timeout, *keys):
+    """Nanoseconds from sending the keys, then Shift, until the program has handled the Shift key and what
+    the keys before it caused."""
+    since = time.monotonic_ns()
+    desktop.xdotool("key", *keys, "shift")
+    stamp = wait_until(lambda: next((int(line[1]) for line in probe.lines()
+                                     if line[0] == "answer" and int(line[1]) > since), None), timeout, what)
+    return stamp - since
+
+
+def paste(desktop, probe_library, scratch, subject, megabytes, timeout=300):
+    """A paste of that many megabytes into Edit1 through the X clipboard, then Calcola, OK and a good date.
+    Seconds until the program answers after Ctrl+V, seconds that xclip -o takes to read the same clipboard,
+    seconds from Alt+C to the painted error box, and resident kB before the paste, at the peak and after
+    the good date."""
+    probe = Probe(probe_library, scratch, "paste")
+    text = os.path.join(scratch, "paste.txt")
+    with open(text, "w") as out:
+        size = int(megabytes * 1024 * 1024)
+        out.write((PASTE_LINE * (size // len(PASTE_LINE) + 1))[:size])
+    clipboard = desktop.own_clipboard(text)
+    proc = launch(desktop, probe, subject)
+    try:
+        wait_until(lambda: desktop.run("xdotool", "getactivewindow", "getwindowpid").stdout.split()
+                   == [str(proc.pid).encode()], 15, f"{subject.name} to be the active window")
+        answered(desktop, probe, "the first activation to settle", 15)
+        rss_before = resident_kb(proc.pid)
+
+        paste_ns = answered(desktop, probe, f"the program to answer after a paste of {megabytes} MB", timeout,
+                            "ctrl+a", "ctrl+v")
+
+        since = time.monotonic_ns()
+        desktop.xdotool("key", "alt+c")
+        box = wait_until(lambda: next((int(line[1]) for line in probe.lines()
+                                       if line[0] == "shown" and line[2] == "QMessageBox" and int(line[1]) > since),
+                                      None), timeout, "the error box after Calcola")
+        calcola_ns = box - since
+
+        answered(desktop, probe, "the error box to close", timeout, "Return")  # the entry: today, selected
+        desktop.xdotool("type", "03/11/2007")
+        answered(desktop, probe, "the good date to be calculated", timeout, "alt+c")
+        if proc.poll() is not None:
+            raise DesktopError(f"{subject.name} ended during the paste of {megabytes} MB")
+        peak, final = resident_kb(proc.pid, "VmHWM"), resident_kb(proc.pid)
+        # What the clipboard's owner takes to hand the text over, to any program.
+        since = time.monotonic_ns()
+        subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=desktop.env, check=True,
+                       stdout=subprocess.DEVNULL, timeout=timeout)
+        transfer_ns = time.monotonic_ns() - since
+        return paste_ns / 1e9, transfer_ns / 1e9, calcola_ns / 1e9, rss_before, peak, final
+    finally:
+        desktop.stop_process(proc)
+        desktop.stop_process(clipboard)
+        os.remove(text)
 
 
 def resident_by_mapping(desktop, probe_library, scratch, subject):
@@ -299,6 +353,11 @@ def main():
         median, p95, rss_start, rss_end = animation(desktop, probe_library, scratch, program, settings["animation"])
         mappings = {subject.name: resident_by_mapping(desktop, probe_library, scratch, subject)
                     for subject in (program, text_window)}
+        # Each figure the median over fresh processes.
+        pastes = {megabytes: [statistics.median(figures) for figures in
+                              zip(*(paste(desktop, probe_library, scratch, program, megabytes)
+                                    for _ in range(settings["paste_runs"])))]
+                  for megabytes in settings["paste_mb"]}
         # Last: the tick benchmark leaves the X server busy for a while.
         core = benchmarks(desktop, build, settings["bench_args"])
         instructions = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}", "core::CountAgeDays(")
@@ -358,6 +417,19 @@ def main():
     rows.append((f"Resident memory, start → end of {seconds:g} s",
                  f"{rss_start / 1024:.1f} → {rss_end / 1024:.1f} MiB",
                  "", f"{growth:+d} kB", "no growth beyond noise (64 kB)", verdict(growth <= 64)))
+
+    for megabytes, (paste_s, transfer_s, calcola_s, before, peak, final) in pastes.items():
+        rows.append((f"Paste of {megabytes} MB into `Edit1`: Ctrl+V until it answers again, "
+                     f"median of {settings['paste_runs']}", f"{paste_s:.3g} s", "", "",
+                     f"< {PASTE_TARGET_S:g} s", verdict(paste_s < PASTE_TARGET_S)))
+        rows.append((f"Paste of {megabytes} MB: `xclip -o` reading the same clipboard, the transfer alone",
+                     f"{transfer_s:.3g} s", "", f"the paste {paste_s / transfer_s:.2f} × this", "", ""))
+        rows.append((f"Paste of {megabytes} MB: Calcola until the error box is painted", f"{calcola_s:.3g} s", "", "",
+                     f"< {PASTE_TARGET_S:g} s", verdict(calcola_s < PASTE_TARGET_S)))
+        rows.append((f"Paste of {megabytes} MB: resident memory before → peak → after OK and a good date",
+                     f"{before / 1024:.1f} → {peak / 1024:.1f} → {final / 1024:.1f} MiB", "",
+                     f"{final - before:+d} kB", f"final within {PASTE_MEMORY_TARGET_KB // 1024} MB of before",
+                     verdict(abs(final - before) <= PASTE_MEMORY_TARGET_KB)))
 
     print(f"Measured {datetime.date.today().isoformat()} on {machine()}; Xvfb with openbox"
           + (" (smoke run: the figures mean nothing)" if options.smoke else "") + ".\n")

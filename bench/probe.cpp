@@ -6,13 +6,22 @@
 //                                 first paint of a top-level window
 //   timer <ns> <class> <name>     a timer event, with its receiver
 //   hwm <kB>                      peak resident memory, VmHWM
+//   shown <ns> <class>            control is back in the event loop after the
+//                                 first paint of a top-level window since it
+//                                 was shown (the first frame's window included)
+//   answer <ns>                   a Shift key press reached a window and the
+//                                 events posted before it (repaints) are done:
+//                                 the program answers input again
 // With VORLENTA_PROBE_QUIT set, the process writes hwm and ends half a second
 // after the first frame.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -54,19 +63,37 @@ protected:
         if (event->type() == QEvent::Timer) {
             dprintf(m_fd, "timer %lld %s %s\n", Now(), watched->metaObject()->className(),
                     watched->objectName().isEmpty() ? "-" : qPrintable(watched->objectName()));
-        } else if (event->type() == QEvent::Paint && !m_painted) {
+        } else if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched)
+                   && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
+            // Queued behind whatever the events before it posted.
+            QMetaObject::invokeMethod(this, [this] { dprintf(m_fd, "answer %lld\n", Now()); },
+                                      Qt::QueuedConnection);
+        } else if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                m_unpainted.insert(widget);
+        } else if (event->type() == QEvent::Paint) {
             auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget && widget->isWindow()) {
-                m_painted = true;
-                // Queued: runs once the paint has been flushed and the loop takes over.
-                QMetaObject::invokeMethod(this, [this, widget] { FirstFrame(widget->size()); },
-                                          Qt::QueuedConnection);
-            }
+            if (widget && widget->isWindow())
+                Painted(widget);
         }
         return false;
     }
 
 private:
+    void Painted(QWidget* widget)
+    {
+        // Queued: runs once the paint has been flushed and the loop takes over.
+        if (m_unpainted.remove(widget)) {
+            const QByteArray name = widget->metaObject()->className();
+            QMetaObject::invokeMethod(this, [this, name] { dprintf(m_fd, "shown %lld %s\n", Now(), name.constData()); },
+                                      Qt::QueuedConnection);
+        }
+        if (!m_painted) {
+            m_painted = true;
+            QMetaObject::invokeMethod(this, [this, widget] { FirstFrame(widget->size()); }, Qt::QueuedConnection);
+        }
+    }
+
     void FirstFrame(QSize size)
     {
         dprintf(m_fd, "frame %lld %dx%d\n", Now(), size.width(), size.height());
@@ -81,6 +108,7 @@ private:
     int m_fd;
     bool m_quit;
     bool m_painted = false;
+    QSet<QObject*> m_unpainted; // windows shown and not painted since; never dereferenced
 };
 
 void StartProbe()

@@ -122,7 +122,7 @@ def press(acc):
 # ---- the program ---------------------------------------------------------------
 
 class Program:
-    def __init__(self):
+    def __init__(self, activated=True):
         env = dict(DESKTOP.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         # Sanitizer options pass through from the caller: in the sanitizer build
@@ -132,8 +132,9 @@ class Program:
         try:
             self.app = wait_until(self._application, 60, "the program to appear on the accessibility bus")
             self.frame = wait_until(lambda: find(self.app, pyatspi.ROLE_FRAME, CAPTION), 30, "the main window")
-            wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
-            wait_until(self.status_line, 30, "the first activation to write the status line")
+            if activated:  # else, with no window manager, nothing activates it
+                wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
+                wait_until(self.status_line, 30, "the first activation to write the status line")
         except BaseException:
             self.stop()
             raise

@@ -251,6 +251,18 @@ class VirtualDesktop:
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
 
+    def stop_window_manager(self):
+        """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
+        for name, proc, _ in list(self._procs):
+            if name == "openbox":
+                self.stop_process(proc)
+        # What a window manager announces on the root window, lest a program take it as still running.
+        for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"):
+            self.run("xprop", "-root", "-remove", prop)
+
+    def start_window_manager(self):
+        self._start_window_manager()
+
     # ---- working on the display ----------------------------------------------
 
     def run(self, *argv, timeout=15):
@@ -259,10 +271,31 @@ class VirtualDesktop:
     def xdotool(self, *args):
         self.run("xdotool", *args)
 
+    def own_clipboard(self, path):
+        """xclip holding the file's text as the clipboard, until it is stopped (stop_process)."""
+        proc = self.spawn("xclip", [_require("xclip", "xclip"), "-selection", "clipboard", "-quiet", "-i", path])
+        try:
+            wait_until(lambda: proc.poll() is None
+                       and self.run("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS").stdout,
+                       15, "xclip to own the clipboard")
+        except AssertionError as error:
+            self.stop_process(proc)
+            raise DesktopError(str(error))
+        return proc
+
     def screenshot(self):
         """The whole screen as a Screen of RGB pixels."""
         data = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=30).stdout
         return Screen(data, self.WIDTH, self.HEIGHT)
+
+
+def resident_kb(pid, field="VmRSS"):
+    """A process's resident memory, or with field="VmHWM" its peak, in kB."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise DesktopError(f"no {field} for process {pid}")
 
 
 class Screen:

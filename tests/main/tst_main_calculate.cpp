@@ -7,7 +7,9 @@
 #include "platform/style.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <memory>
@@ -17,6 +19,7 @@ using namespace programtest;
 namespace {
 
 const QDate Today(2007, 2, 28);
+constexpr qsizetype EntryLimit = 32767; // characters Edit1 keeps
 
 int Scaled(int designValue)
 {
@@ -58,6 +61,7 @@ private slots:
     void emptyEntry();
     void rejectedEntry_data();
     void rejectedEntry();
+    void longPasteIsCut();
     void altC_data();
     void altC();
     void enterInEntryDoesNotCalculate_data();
@@ -241,7 +245,8 @@ void TestMainCalculate::rejectedEntry()
         Type(entry);
     else
         Paste(entry);
-    QVERIFY(Main->Edit1->text() == entry); // no QCOMPARE: a million characters would flood the log
+    const QString kept = entry.left(EntryLimit);
+    QVERIFY(Main->Edit1->text() == kept); // no QCOMPARE: a million characters would flood the log
     m_boxes->Plan(QStringLiteral("OK"));
     ClickCalcola();
 
@@ -259,13 +264,36 @@ void TestMainCalculate::rejectedEntry()
     QVERIFY(Main->Label5->text().isEmpty());
     QCOMPARE(AgeLineNow(), ageLine);
     QCOMPARE(AgeDays, 0);
-    QVERIFY(BirthText == entry);
+    QVERIFY(BirthText == kept);
 
     // Still usable.
     Type(QStringLiteral("01/02/2007"));
     ClickCalcola();
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
     QCOMPARE(m_boxes->Seen().size(), 1);
+}
+
+void TestMainCalculate::longPasteIsCut()
+{
+    // Through the clipboard and Ctrl+V, as a user pastes.
+    const QString pasted = QStringLiteral("01/02/2007") + QString(50'000'000, QLatin1Char('7'));
+    QGuiApplication::clipboard()->setText(pasted);
+    Main->Edit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Main->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Main->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->clear();
+    const QString kept = pasted.left(EntryLimit);
+    QVERIFY(Main->Edit1->text() == kept);
+
+    // Full: a key typed at the end adds nothing.
+    QTest::keyClick(Main->Edit1, Qt::Key_End);
+    QTest::keyClick(Main->Edit1, '7');
+    QCOMPARE(Main->Edit1->text().size(), EntryLimit);
+
+    ClickCalcola();
+    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+    QVERIFY(BirthText == kept);
 }
 
 void TestMainCalculate::altC_data()

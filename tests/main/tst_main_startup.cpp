@@ -310,7 +310,7 @@ void TestMainStartup::entryField()
     QCOMPARE(edit->toolTip(), QStringLiteral("Inserire la data di nascita con separtore /"));
     QCOMPARE(edit->toolTipDuration(), 2500);
     QCOMPARE(edit->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, edit), 500);
-    QVERIFY(edit->maxLength() >= 1'000'000);
+    QCOMPARE(edit->maxLength(), 32767); // far beyond any date, and what it costs stays small
 }
 
 void TestMainStartup::menuItems()

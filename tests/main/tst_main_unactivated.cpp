@@ -1,0 +1,123 @@
+// A main window that the window system never activated (no window manager,
+// or a compositor that has not handed it the focus yet): Calcola must count
+// to a today it has read, not to the zero date the fields start from.
+#include "programtest.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "platform/style.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <memory>
+
+using namespace programtest;
+
+namespace {
+
+const QDate Today(2007, 2, 28);
+const QDate Tomorrow(2007, 3, 1);
+
+} // namespace
+
+class TestMainUnactivated : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    // In this order: each goes on from where the one before left the program.
+    void nothingReadYet();
+    void rejectedEntryReadsNothing();
+    void calculationReadsTodayFirst();
+    void laterCalculationsKeepThatDay();
+    void firstActivationStillRuns();
+
+private:
+    std::unique_ptr<MessageBoxes> m_boxes;
+};
+
+void TestMainUnactivated::initTestCase()
+{
+    QuietOffscreenNotes();
+    m_boxes = std::make_unique<MessageBoxes>();
+    SetToday(Today);
+    new TMain;
+    new TAboutBox;
+    // Not shown: the offscreen platform activates every window it shows.
+}
+
+void TestMainUnactivated::cleanupTestCase()
+{
+    StopProgram();
+    m_boxes.reset();
+}
+
+void TestMainUnactivated::nothingReadYet()
+{
+    QTest::qWait(100);
+    QVERIFY(Main->StatusPanel0->text().isEmpty());
+    QVERIFY(Main->Edit1->text().isEmpty());
+    QVERIFY(TodayText.isEmpty());
+}
+
+void TestMainUnactivated::rejectedEntryReadsNothing()
+{
+    Type(QStringLiteral("1/1/2000"));
+    m_boxes->Plan(QStringLiteral("OK"));
+    ClickCalcola();
+    QCOMPARE(m_boxes->Seen().size(), 1);
+    QCOMPARE(m_boxes->Seen().first().text, ErrorBoxText());
+    QTRY_COMPARE(Main->Edit1->text(), TodayEntry(Today)); // the box's reset
+    QVERIFY(Main->StatusPanel0->text().isEmpty());
+    m_boxes->Forget();
+}
+
+void TestMainUnactivated::calculationReadsTodayFirst()
+{
+    Type(QStringLiteral("03/11/2000"));
+    ClickCalcola();
+
+    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QCOMPARE(Main->Label5->text(), QStringLiteral("2308"));
+    QCOMPARE(Main->Label4->text(), QStringLiteral("55392"));
+    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    // Read as an activation reads it, but the entry keeps what was typed.
+    QCOMPARE(Main->StatusPanel0->text(), StatusLine(Today));
+    QCOMPARE(TodayText, TodayEntry(Today));
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("03/11/2000"));
+}
+
+void TestMainUnactivated::laterCalculationsKeepThatDay()
+{
+    // Only an activation reads today again, as for an activated window.
+    SetToday(Tomorrow);
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
+    QCOMPARE(Main->StatusPanel0->text(), StatusLine(Today));
+}
+
+void TestMainUnactivated::firstActivationStillRuns()
+{
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(Main->StatusPanel0->text(), StatusLine(Tomorrow));
+    QCOMPARE(Main->Edit1->text(), TodayEntry(Tomorrow));
+
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("28"));
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setStyle(new platform::PlatformStyle);
+    TestMainUnactivated test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_unactivated.moc"
