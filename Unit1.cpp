@@ -36,7 +36,6 @@ std::int32_t RegionStep = 0;
 
 namespace {
 
-constexpr int DesignTextHeight = 18;
 constexpr int DesignClientHeight = 274; // status bar included
 constexpr int FontPixelHeight = 13;
 
@@ -94,7 +93,7 @@ TMain::TMain(QWidget* parent)
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(120);
+    Timer1->setInterval(Timer1Interval);
     Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may run 5 % late, off the animation's beat
     Timer1->start(); // a timer is enabled when loaded; FormCreate stops it
 
@@ -201,7 +200,7 @@ void TMain::Chiudi1Click(QObject*)
 
 void TMain::FormCloseQuery(QObject*, bool& CanClose)
 {
-    RegionStep = 1;
+    RegionStep = RegionStepStart;
     Timer1->start();
     if (platform::ShowConfirmBox(QStringLiteral("Termino ora? ?"))) {
         CanClose = true;
@@ -219,22 +218,23 @@ void TMain::Timer1Timer(QObject*)
     const int W = platform::WindowWidth(this);
     const int H = platform::WindowHeight(this);
     if (ShrinkPhase) {
-        RegionStep += 10;
+        RegionStep += RegionStepPerTick;
         platform::SetWindowRgn(
-            this, platform::CreateRoundRectRgn(RegionStep, RegionStep, W - RegionStep, H - RegionStep, 20, 20), true);
+            this, platform::CreateRoundRectRgn(RegionStep, RegionStep, W - RegionStep, H - RegionStep, ShrinkCornerEllipse, ShrinkCornerEllipse),
+            true);
     }
     if (RegionStep >= W) {
         ShrinkPhase = false;
-        RegionStep = 1;
+        RegionStep = RegionStepStart;
     }
     if (!ShrinkPhase) {
-        RegionStep += 10;
+        RegionStep += RegionStepPerTick;
         platform::Region split = platform::CreateRectRgn(0, 0, W / 2 - RegionStep, H);
         platform::CombineRgn(split, split, platform::CreateRectRgn(W / 2 + RegionStep, 0, W, H), platform::RGN_OR);
         platform::SetWindowRgn(this, std::move(split), true);
         if (RegionStep >= W / 2) {
             ShrinkPhase = true;
-            RegionStep = 1;
+            RegionStep = RegionStepStart;
         }
     }
 }

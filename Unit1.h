@@ -19,6 +19,15 @@ class TMain : public QMainWindow, public Ui::TMain {
 public:
     explicit TMain(QWidget* parent = nullptr);
 
+    // The layout is stored for this text height of the window's font.
+    static constexpr int DesignTextHeight = 18;
+    // The closing animation: Timer1's beat, the step each close request starts
+    // from, and how far the outline moves each tick.
+    static constexpr int Timer1Interval = 120; // milliseconds
+    static constexpr int RegionStepStart = 1;
+    static constexpr int RegionStepPerTick = 10;
+    static constexpr int ShrinkCornerEllipse = 20; // width and height of the shrinking outline's corners
+
     QLabel* StatusPanel0 = nullptr; // the status bar's one panel
     QTimer* Timer1 = nullptr;
 

@@ -12,10 +12,6 @@
 
 TAboutBox* AboutBox = nullptr;
 
-namespace {
-constexpr int DesignTextHeight = 13;
-}
-
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent)
 {

@@ -10,6 +10,9 @@ class TAboutBox : public QDialog, public Ui::TAboutBox {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+    // The layout is stored for this text height of the box's font.
+    static constexpr int DesignTextHeight = 13;
+
     void OKButtonClick(QObject* Sender);
 
 protected:

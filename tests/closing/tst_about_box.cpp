@@ -32,15 +32,14 @@ bool DismissAboutBox()
     return QTest::qWaitFor([] { return !AboutBox->isVisible() && Main->isActiveWindow(); }, 5000);
 }
 
-// The layout is stored for a text height of 13 pixels of the box's font.
 int Scaled(int designed)
 {
-    return platform::MulDiv(designed, QFontMetrics(AboutBox->font()).height(), 13);
+    return programtest::Scaled(designed, AboutBox);
 }
 
 QRect Scaled(const QRect& designed)
 {
-    return QRect(Scaled(designed.x()), Scaled(designed.y()), Scaled(designed.width()), Scaled(designed.height()));
+    return programtest::Scaled(designed, AboutBox);
 }
 
 // Notes whether the main window was already enabled when the box went.
@@ -60,7 +59,11 @@ protected:
     }
 };
 
+enum class Dismissal { Enter, Space, ClickOK, CloseBox };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Dismissal)
 
 class TestAboutBox : public QObject {
     Q_OBJECT
@@ -208,19 +211,19 @@ void TestAboutBox::okIsTheOnlyTabStop()
 
 void TestAboutBox::dismissal_data()
 {
-    QTest::addColumn<QString>("how");
+    QTest::addColumn<Dismissal>("how");
     QTest::addColumn<QDate>("today");
 
     // A new day for each row, so the refreshed date proves a fresh activation.
-    QTest::newRow("Enter") << "Enter" << QDate(2008, 3, 15);
-    QTest::newRow("space bar") << "space" << QDate(2009, 12, 1);
-    QTest::newRow("click OK") << "click" << QDate(2010, 1, 31);
-    QTest::newRow("close box") << "close" << QDate(2011, 7, 4);
+    QTest::newRow("Enter") << Dismissal::Enter << QDate(2008, 3, 15);
+    QTest::newRow("space bar") << Dismissal::Space << QDate(2009, 12, 1);
+    QTest::newRow("click OK") << Dismissal::ClickOK << QDate(2010, 1, 31);
+    QTest::newRow("close box") << Dismissal::CloseBox << QDate(2011, 7, 4);
 }
 
 void TestAboutBox::dismissal()
 {
-    QFETCH(QString, how);
+    QFETCH(Dismissal, how);
     QFETCH(QDate, today);
 
     // Results of a calculation, which the activation must leave alone, and some typing it must replace.
@@ -243,14 +246,20 @@ void TestAboutBox::dismissal()
     HideWatcher watcher;
     AboutBox->installEventFilter(&watcher);
     QWidget* focus = QApplication::focusWidget();
-    if (how == QLatin1String("Enter"))
+    switch (how) {
+    case Dismissal::Enter:
         QTest::keyClick(focus, Qt::Key_Return);
-    else if (how == QLatin1String("space"))
+        break;
+    case Dismissal::Space:
         QTest::keyClick(focus, Qt::Key_Space);
-    else if (how == QLatin1String("click"))
+        break;
+    case Dismissal::ClickOK:
         QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
-    else
+        break;
+    case Dismissal::CloseBox:
         AboutBox->close();
+        break;
+    }
 
     QTRY_VERIFY(!AboutBox->isVisible());
     AboutBox->removeEventFilter(&watcher);

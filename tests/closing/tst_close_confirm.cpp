@@ -33,24 +33,30 @@ bool RequestClose(Path path)
     return false;
 }
 
-Reply AnswerNamed(const QString& name, const std::function<bool()>& ready)
+enum class Answer { ClickNo, Escape, NKey, CloseTheBox };
+
+Reply Answering(Answer answer, const std::function<bool()>& ready)
 {
-    if (name == QLatin1String("click No"))
+    switch (answer) {
+    case Answer::ClickNo:
         return programtest::ClickButton(QStringLiteral("&No"), ready);
-    if (name == QLatin1String("click Yes"))
-        return programtest::ClickButton(QStringLiteral("&Yes"), ready);
-    if (name == QLatin1String("Escape"))
+    case Answer::Escape:
         return programtest::PressKey(Qt::Key_Escape, ready);
-    if (name == QLatin1String("N key"))
+    case Answer::NKey:
         return programtest::PressKey(Qt::Key_N, ready);
-    if (name == QLatin1String("close the box"))
+    case Answer::CloseTheBox:
         return programtest::CloseBox(ready);
-    qFatal("unknown answer %s", qPrintable(name));
+    }
+    qFatal("unknown answer");
 }
+
+// Each phase's first tick, one step on from where the close request left RegionStep.
+constexpr int FirstStep = TMain::RegionStepStart + TMain::RegionStepPerTick;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Path)
+Q_DECLARE_METATYPE(Answer)
 
 // The confirmation box, as the user must see it.
 #define VERIFY_CONFIRM_BOX(boxes)                                                                                      \
@@ -106,26 +112,26 @@ void TestCloseConfirm::cleanupTestCase()
 void TestCloseConfirm::refusedClose_data()
 {
     QTest::addColumn<Path>("path");
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("birth");
     QTest::addColumn<QString>("days");
 
     // Today is 28/02/2007; each row calculates a different age so that a stale result cannot pass.
-    QTest::newRow("Chiudi, No") << Path::Chiudi << "click No" << "01/02/2007" << "27";
-    QTest::newRow("Chiudi, Escape") << Path::Chiudi << "Escape" << "20/02/2007" << "8";
-    QTest::newRow("Chiudi, N key") << Path::Chiudi << "N key" << "28/01/2007" << "31";
-    QTest::newRow("Chiudi, box closed") << Path::Chiudi << "close the box" << "28/02/2006" << "365";
-    QTest::newRow("close box, No") << Path::CloseBox << "click No" << "27/02/2007" << "1";
-    QTest::newRow("close box, Escape") << Path::CloseBox << "Escape" << "01/01/2007" << "58";
-    QTest::newRow("session manager, No") << Path::SessionManager << "click No" << "10/02/2007" << "18";
-    QTest::newRow("session manager, box closed") << Path::SessionManager << "close the box" << "14/02/2007"
+    QTest::newRow("Chiudi, No") << Path::Chiudi << Answer::ClickNo << "01/02/2007" << "27";
+    QTest::newRow("Chiudi, Escape") << Path::Chiudi << Answer::Escape << "20/02/2007" << "8";
+    QTest::newRow("Chiudi, N key") << Path::Chiudi << Answer::NKey << "28/01/2007" << "31";
+    QTest::newRow("Chiudi, box closed") << Path::Chiudi << Answer::CloseTheBox << "28/02/2006" << "365";
+    QTest::newRow("close box, No") << Path::CloseBox << Answer::ClickNo << "27/02/2007" << "1";
+    QTest::newRow("close box, Escape") << Path::CloseBox << Answer::Escape << "01/01/2007" << "58";
+    QTest::newRow("session manager, No") << Path::SessionManager << Answer::ClickNo << "10/02/2007" << "18";
+    QTest::newRow("session manager, box closed") << Path::SessionManager << Answer::CloseTheBox << "14/02/2007"
                                                   << "14";
 }
 
 void TestCloseConfirm::refusedClose()
 {
     QFETCH(Path, path);
-    QFETCH(QString, answer);
+    QFETCH(Answer, answer);
     QFETCH(QString, birth);
     QFETCH(QString, days);
 
@@ -133,7 +139,7 @@ void TestCloseConfirm::refusedClose()
     closing::TickRecorder recorder(Main);
     // Answered only once the animation has visibly run for a while.
     MessageBoxes boxes;
-    boxes.Plan(AnswerNamed(answer, [&recorder] { return recorder.ticks.size() >= 6; }));
+    boxes.Plan(Answering(answer, [&recorder] { return recorder.ticks.size() >= 6; }));
 
     QVERIFY(!RequestClose(path));
 
@@ -171,13 +177,13 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
         MessageBoxes boxes(20000);
         boxes.Plan(programtest::ClickButton(QStringLiteral("&No"), [&recorder, stopWhileShrinking] {
             // Past the first inset, so that the second request visibly starts again at step 1.
-            return recorder.ticks.size() >= 2 && ShrinkPhase == stopWhileShrinking && RegionStep > 11;
+            return recorder.ticks.size() >= 2 && ShrinkPhase == stopWhileShrinking && RegionStep > FirstStep;
         }));
         QVERIFY(!RequestClose(Path::Chiudi));
         VERIFY_CONFIRM_BOX(boxes);
     }
     QCOMPARE(ShrinkPhase, stopWhileShrinking);
-    QVERIFY(RegionStep > 11);
+    QVERIFY(RegionStep > FirstStep);
 
     closing::TickRecorder recorder(Main);
     MessageBoxes boxes;
@@ -187,7 +193,7 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
 
     QVERIFY(!recorder.ticks.empty());
     QCOMPARE(recorder.ticks.front().shrinking, stopWhileShrinking);
-    QCOMPARE(recorder.ticks.front().step, 11);
+    QCOMPARE(recorder.ticks.front().step, FirstStep);
     VERIFY_ANIMATION(recorder, stopWhileShrinking);
     QCOMPARE(Main->mask(), closing::WholeWindow(Main));
 }

@@ -133,7 +133,7 @@ void TestShapeAnimation::outerSizeIsReadAtEachTick()
     SetClientSize(wider);
     QVERIFY(OuterSizeIs(W + 40, H));
     Main->Timer1Timer(Main->Timer1);
-    QCOMPARE(RegionStep, 21);
+    QCOMPARE(RegionStep, TMain::RegionStepStart + 2 * TMain::RegionStepPerTick);
     QCOMPARE(Main->mask(), closing::AsMask(Main, closing::ExpectedTicks(W + 40, H, true, 2)[1].region));
 
     SetClientSize(StoredClient);

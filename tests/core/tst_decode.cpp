@@ -14,7 +14,7 @@ static_assert(std::is_base_of_v<std::runtime_error, core::EConvertError>);
 namespace {
 
 // Untouched destinations must keep this value.
-constexpr int kSentinel = -1;
+constexpr int Unwritten = -1;
 
 std::u32string Cp(char32_t c)
 {
@@ -80,7 +80,7 @@ void TestDecode::goodText()
     QFETCH(int, month);
     QFETCH(int, year);
 
-    std::int32_t d = kSentinel, m = kSentinel, y = kSentinel;
+    std::int32_t d = Unwritten, m = Unwritten, y = Unwritten;
     try {
         core::DecodeDateText(text, d, m, y);
     } catch (const core::EConvertError& error) {
@@ -95,12 +95,12 @@ void TestDecode::badText_data()
 {
     QTest::addColumn<std::u32string>("text");
     QTest::addColumn<int>("position");
-    // What the destinations hold afterwards; kSentinel when never written.
+    // What the destinations hold afterwards; Unwritten when never written.
     QTest::addColumn<int>("day");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("year");
 
-    const int u = kSentinel;
+    const int u = Unwritten;
     QTest::newRow("empty") << std::u32string() << 1 << u << u << u;
     QTest::newRow("one digit") << std::u32string(U"2") << 2 << u << u << u;
     QTest::newRow("day only") << std::u32string(U"28") << 4 << 28 << u << u;
@@ -141,7 +141,7 @@ void TestDecode::badText()
     QFETCH(int, month);
     QFETCH(int, year);
 
-    std::int32_t d = kSentinel, m = kSentinel, y = kSentinel;
+    std::int32_t d = Unwritten, m = Unwritten, y = Unwritten;
     try {
         core::DecodeDateText(text, d, m, y);
         QFAIL("no EConvertError thrown");
@@ -161,10 +161,10 @@ void TestDecode::unencodableCharacter_data()
     QTest::addColumn<std::u32string>("text");
     QTest::addColumn<int>("day");
 
-    QTest::newRow("high surrogate first") << (Cp(0xD800) + U"8/02/2007") << kSentinel;
+    QTest::newRow("high surrogate first") << (Cp(0xD800) + U"8/02/2007") << Unwritten;
     QTest::newRow("low surrogate in month") << (U"28/" + Cp(0xDFFF) + U"2/2007") << 28;
-    QTest::newRow("beyond Unicode") << (Cp(0x110000) + U"8/02/2007") << kSentinel;
-    QTest::newRow("all bits set") << (U"2" + Cp(0xFFFFFFFF) + U"/02/2007") << kSentinel;
+    QTest::newRow("beyond Unicode") << (Cp(0x110000) + U"8/02/2007") << Unwritten;
+    QTest::newRow("all bits set") << (U"2" + Cp(0xFFFFFFFF) + U"/02/2007") << Unwritten;
 }
 
 void TestDecode::unencodableCharacter()
@@ -172,7 +172,7 @@ void TestDecode::unencodableCharacter()
     QFETCH(std::u32string, text);
     QFETCH(int, day);
 
-    std::int32_t d = kSentinel, m = kSentinel, y = kSentinel;
+    std::int32_t d = Unwritten, m = Unwritten, y = Unwritten;
     try {
         core::DecodeDateText(text, d, m, y);
         QFAIL("no EConvertError thrown");
@@ -187,8 +187,8 @@ void TestDecode::unencodableCharacter()
         QCOMPARE(decoded.toUcs4().size(), 1);
     }
     QCOMPARE(d, day);
-    QCOMPARE(m, kSentinel);
-    QCOMPARE(y, kSentinel);
+    QCOMPARE(m, Unwritten);
+    QCOMPARE(y, Unwritten);
 }
 
 QTEST_APPLESS_MAIN(TestDecode)

@@ -48,6 +48,9 @@ private slots:
     void runsAgainAfterAboutBox();
 
 private:
+    // Back in the main window after "15/01/2007" was typed and the clock moved on: neither was touched.
+    void VerifyNoActivationRan();
+
     std::unique_ptr<MessageBoxes> m_boxes;
 };
 
@@ -119,6 +122,15 @@ void TestMainActivation::notAfterMessageBox()
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
 }
 
+void TestMainActivation::VerifyNoActivationRan()
+{
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    Settle();
+    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+}
+
 void TestMainActivation::notAfterAnotherProgram_data()
 {
     QTest::addColumn<bool>("withEntryField");
@@ -146,11 +158,7 @@ void TestMainActivation::notAfterAnotherProgram()
     QVERIFY(!Main->isActiveWindow());
 
     Main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Main));
-    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
-    Settle();
-    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
-    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+    VerifyNoActivationRan();
     QVERIFY(m_boxes->Seen().isEmpty());
 }
 
@@ -163,11 +171,7 @@ void TestMainActivation::notAfterRestore()
     QTRY_VERIFY(Main->isMinimized());
     Main->showNormal();
     Main->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Main));
-    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
-    Settle();
-    QCOMPARE(Main->StatusPanel0->text(), StatusToday);
-    QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
+    VerifyNoActivationRan();
 }
 
 void TestMainActivation::runsAgainAfterAboutBox()
@@ -191,12 +195,6 @@ void TestMainActivation::runsAgainAfterAboutBox()
     QVERIFY(m_boxes->Seen().isEmpty());
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestMainActivation test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestMainActivation)
 
 #include "tst_main_activation.moc"

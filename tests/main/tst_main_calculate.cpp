@@ -21,11 +21,6 @@ namespace {
 const QDate Today(2007, 2, 28);
 constexpr qsizetype EntryLimit = 32767; // characters Edit1 keeps
 
-int Scaled(int designValue)
-{
-    return platform::MulDiv(designValue, QFontMetrics(Main->font()).height(), 18);
-}
-
 // Label6 as a calculation left it.
 struct AgeLineBox {
     QString text;
@@ -375,12 +370,6 @@ void TestMainCalculate::keysOnButton()
     QVERIFY(m_boxes->Seen().isEmpty());
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestMainCalculate test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestMainCalculate)
 
 #include "tst_main_calculate.moc"

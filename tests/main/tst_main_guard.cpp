@@ -20,9 +20,11 @@ namespace {
 
 const QDate Today(2007, 2, 28);
 
-enum Thrown { RuntimeError, ConvertError, NotAnException };
+enum class Thrown { RuntimeError, ConvertError, NotAnException };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Thrown)
 
 class TestMainGuard : public QObject {
     Q_OBJECT
@@ -74,31 +76,27 @@ void TestMainGuard::CheckStillWorking()
 
 void TestMainGuard::exceptionShowsTheErrorBox_data()
 {
-    QTest::addColumn<int>("thrown");
+    QTest::addColumn<Thrown>("thrown");
 
-    QTest::newRow("std::runtime_error") << int(RuntimeError);
-    QTest::newRow("core::EConvertError") << int(ConvertError);
-    QTest::newRow("not a std::exception") << int(NotAnException);
+    QTest::newRow("std::runtime_error") << Thrown::RuntimeError;
+    QTest::newRow("core::EConvertError") << Thrown::ConvertError;
+    QTest::newRow("not a std::exception") << Thrown::NotAnException;
 }
 
 void TestMainGuard::exceptionShowsTheErrorBox()
 {
-    QFETCH(int, thrown);
+    QFETCH(Thrown, thrown);
 
     Type(QStringLiteral("15/01/2007"));
     bool handlerLeft = false;
     bool leftBeforeBox = false;
-    m_boxes->Plan(Reply{QStringLiteral("OK"), 0, [&](QMessageBox*) { leftBeforeBox = handlerLeft; }, {}, false});
+    m_boxes->Plan(Reply{.button = QStringLiteral("OK"), .whileOpen = [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
 
-    struct LeavesTrace {
-        bool& left;
-        ~LeavesTrace() { left = true; }
-    };
     const bool completed = platform::Guarded(Main->Button1, [&] {
-        LeavesTrace trace{handlerLeft};
-        if (thrown == RuntimeError)
+        SetsOnLeaving leaving{handlerLeft};
+        if (thrown == Thrown::RuntimeError)
             throw std::runtime_error("x");
-        if (thrown == ConvertError)
+        if (thrown == Thrown::ConvertError)
             throw core::EConvertError("'x' is not a valid integer value");
         throw 7;
     });
@@ -170,12 +168,6 @@ void TestMainGuard::failingClock()
     QCOMPARE(m_boxes->Seen().size(), titles.size());
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestMainGuard test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestMainGuard)
 
 #include "tst_main_guard.moc"

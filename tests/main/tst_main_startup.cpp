@@ -28,17 +28,6 @@ namespace {
 // and both one digit, so would leading zeros.
 const QDate Today(2007, 3, 5);
 
-// Layouts are stored for a text height of 18 px of the window's font.
-int Scaled(int designValue)
-{
-    return platform::MulDiv(designValue, QFontMetrics(Main->font()).height(), 18);
-}
-
-QRect Scaled(const QRect& design)
-{
-    return QRect(Scaled(design.x()), Scaled(design.y()), Scaled(design.width()), Scaled(design.height()));
-}
-
 QWidget* Control(const QString& name)
 {
     return Main->findChild<QWidget*>(name);
@@ -89,6 +78,7 @@ private:
 void TestMainStartup::initTestCase()
 {
 #ifdef VORLENTA_MONTH_FIRST
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // Without this the run would prove nothing.
     QVERIFY2(QLocale().dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('M')),
              qPrintable(QLocale().dateFormat(QLocale::ShortFormat)));
@@ -403,15 +393,6 @@ void TestMainStartup::calculationCountsToToday()
     QVERIFY(m_boxes->Seen().isEmpty());
 }
 
-int main(int argc, char* argv[])
-{
-#ifdef VORLENTA_MONTH_FIRST
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-#endif
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestMainStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestMainStartup)
 
 #include "tst_main_startup.moc"

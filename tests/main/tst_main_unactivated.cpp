@@ -112,12 +112,6 @@ void TestMainUnactivated::firstActivationStillRuns()
     QCOMPARE(Main->Label5->text(), QStringLiteral("28"));
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestMainUnactivated test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestMainUnactivated)
 
 #include "tst_main_unactivated.moc"

@@ -22,6 +22,12 @@
 
 using namespace programtest;
 
+namespace {
+enum class Thrown { RuntimeError, NotAnException, SilentAbort };
+}
+
+Q_DECLARE_METATYPE(Thrown)
+
 class TestPlatformServices : public QObject {
     Q_OBJECT
 
@@ -235,7 +241,7 @@ void TestPlatformServices::confirmAnswer()
     QFETCH(int, key);
     QFETCH(bool, yes);
 
-    m_boxes->Plan(Reply{button, key, {}, {}, false});
+    m_boxes->Plan(Reply{.button = button, .key = key});
     QCOMPARE(platform::ShowConfirmBox(QStringLiteral("Termino ora? ?")), yes);
     QCOMPARE(m_boxes->Seen().size(), 1);
     QVERIFY(m_boxes->Seen().first().planned);
@@ -243,17 +249,17 @@ void TestPlatformServices::confirmAnswer()
 
 void TestPlatformServices::guardHandsOverOnce_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<Thrown>("kind");
     QTest::addColumn<int>("calls");
 
-    QTest::newRow("runtime_error") << 0 << 1;
-    QTest::newRow("not a std::exception") << 1 << 1;
-    QTest::newRow("silent abort") << 2 << 0;
+    QTest::newRow("runtime_error") << Thrown::RuntimeError << 1;
+    QTest::newRow("not a std::exception") << Thrown::NotAnException << 1;
+    QTest::newRow("silent abort") << Thrown::SilentAbort << 0;
 }
 
 void TestPlatformServices::guardHandsOverOnce()
 {
-    QFETCH(int, kind);
+    QFETCH(Thrown, kind);
     QFETCH(int, calls);
 
     int handled = 0;
@@ -267,9 +273,9 @@ void TestPlatformServices::guardHandsOverOnce()
 
     QObject sender;
     const bool ran = platform::Guarded(&sender, [kind] {
-        if (kind == 0)
+        if (kind == Thrown::RuntimeError)
             throw std::runtime_error("boom");
-        if (kind == 1)
+        if (kind == Thrown::NotAnException)
             throw 42;
         throw platform::EAbort();
     });
@@ -279,7 +285,7 @@ void TestPlatformServices::guardHandsOverOnce()
         return;
     QCOMPARE(handledSender, &sender);
     QVERIFY(handledError);
-    if (kind == 0)
+    if (kind == Thrown::RuntimeError)
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, std::rethrow_exception(handledError));
 
     QVERIFY(platform::Guarded(&sender, [] {}));
@@ -292,12 +298,8 @@ void TestPlatformServices::guardAfterHandlerLeft()
     bool handlerLeft = false;
     bool leftWhenHandled = false;
     platform::SetExceptionHandler([&](QObject*, std::exception_ptr) { leftWhenHandled = handlerLeft; });
-    struct Sentinel {
-        bool& left;
-        ~Sentinel() { left = true; }
-    };
     platform::Guarded(nullptr, [&] {
-        Sentinel sentinel{handlerLeft};
+        SetsOnLeaving leaving{handlerLeft};
         throw std::runtime_error("boom");
     });
     QVERIFY(leftWhenHandled);
@@ -385,12 +387,6 @@ void TestPlatformServices::cursorStopsBlinkingWhenIdle()
     QTRY_VERIFY2(blinks.count > 0, "blinks again after a key");
 }
 
-int main(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QApplication::setStyle(new platform::PlatformStyle);
-    TestPlatformServices test;
-    return QTest::qExec(&test, argc, argv);
-}
+PROGRAMTEST_MAIN(TestPlatformServices)
 
 #include "tst_platform_services.moc"

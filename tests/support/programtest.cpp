@@ -3,11 +3,13 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/datetext.h"
+#include "platform/formscale.h"
 #include "platform/guard.h"
 #include "platform/style.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,6 +126,21 @@ QString TodayEntry(const QDate& today)
     return today.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+int Scaled(int designed, const QWidget* form)
+{
+    if (!form)
+        form = Main;
+    const int designTextHeight =
+        form == AboutBox ? TAboutBox::DesignTextHeight : TMain::DesignTextHeight;
+    return platform::MulDiv(designed, QFontMetrics(form->font()).height(), designTextHeight);
+}
+
+QRect Scaled(const QRect& designed, const QWidget* form)
+{
+    return QRect(Scaled(designed.x(), form), Scaled(designed.y(), form), Scaled(designed.width(), form),
+                 Scaled(designed.height(), form));
+}
+
 QString ErrorBoxText()
 {
     return QStringLiteral("ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007");
@@ -131,17 +148,17 @@ QString ErrorBoxText()
 
 Reply ClickButton(const QString& text, std::function<bool()> ready)
 {
-    return Reply{text, 0, {}, std::move(ready), false};
+    return Reply{.button = text, .ready = std::move(ready)};
 }
 
 Reply PressKey(Qt::Key key, std::function<bool()> ready)
 {
-    return Reply{QString(), int(key), {}, std::move(ready), false};
+    return Reply{.key = int(key), .ready = std::move(ready)};
 }
 
 Reply CloseBox(std::function<bool()> ready)
 {
-    return Reply{QString(), 0, {}, std::move(ready), true};
+    return Reply{.ready = std::move(ready), .closeBox = true};
 }
 
 MessageBoxes::MessageBoxes(int giveUpMs) : m_giveUpMs(giveUpMs)
@@ -225,7 +242,7 @@ void MessageBoxes::Poll()
     if (const QScreen* screen = box->screen())
         seen.screen = screen->availableGeometry();
     seen.planned = planned;
-    const Reply reply = planned ? m_plans.takeFirst() : Reply{ButtonText(box->escapeButton()), 0, {}, {}, false};
+    const Reply reply = planned ? m_plans.takeFirst() : Reply{.button = ButtonText(box->escapeButton())};
     m_seen.append(seen);
     if (reply.whileOpen)
         reply.whileOpen(box);

@@ -3,6 +3,9 @@
 // program's modal message boxes.
 #pragma once
 
+#include "platform/style.h"
+
+#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QList>
@@ -12,9 +15,12 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+
+class QWidget;
 
 namespace programtest {
 
@@ -44,6 +50,16 @@ void ClickCalcola();
 
 QString TodayEntry(const QDate& today); // "dd/mm/yyyy"
 
+// A designed position or size as the form's load-time scaling makes it (Main unless another form is named).
+int Scaled(int designed, const QWidget* form = nullptr);
+QRect Scaled(const QRect& designed, const QWidget* form = nullptr);
+
+// Sets its flag once the scope that holds it has been left, unwinding included.
+struct SetsOnLeaving {
+    bool& left;
+    ~SetsOnLeaving() { left = true; }
+};
+
 // The program's error text as the box shows it (lone CRs become lines).
 QString ErrorBoxText();
 
@@ -65,10 +81,10 @@ struct SeenBox {
 // control, or close the box. whileOpen, if given, runs first with the box
 // still open; ready, if given, holds the answer back until it is true.
 struct Reply {
-    QString button;
+    QString button{};
     int key = 0;
-    std::function<void(QMessageBox*)> whileOpen;
-    std::function<bool()> ready;
+    std::function<void(QMessageBox*)> whileOpen{};
+    std::function<bool()> ready{};
     bool closeBox = false;
 };
 
@@ -87,7 +103,7 @@ public:
     explicit MessageBoxes(int giveUpMs = 10000);
 
     void Plan(Reply reply);
-    void Plan(const QString& button) { Plan(Reply{button, 0, {}, {}, false}); }
+    void Plan(const QString& button) { Plan(Reply{.button = button}); }
     void Forget(); // the record and any plans left over
 
     const QList<SeenBox>& Seen() const { return m_seen; }
@@ -111,3 +127,13 @@ private:
 };
 
 } // namespace programtest
+
+// The main() of a window suite: a QApplication with the program's style, as app/main.cpp makes it.
+#define PROGRAMTEST_MAIN(TestClass)                                                                                    \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        QApplication application(argc, argv);                                                                          \
+        QApplication::setStyle(new platform::PlatformStyle);                                                           \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
