@@ -5,6 +5,7 @@
 #include "platform/datetext.h"
 #include "platform/guard.h"
 #include "platform/style.h"
+#include "platform/toolkitlanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,6 +64,7 @@ bool StartProgram(const QDate& today)
     QuietOffscreenNotes();
     SetToday(today);
     QApplication::setStyle(new platform::PlatformStyle);
+    platform::LoadToolkitTranslations();
     new TMain;
     new TAboutBox;
     Main->show();
