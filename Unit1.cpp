@@ -25,6 +25,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <initializer_list>
+
 TMain* Main = nullptr;
 
 QString TodayText;
