@@ -3,6 +3,7 @@
 #include "Unit2.h"
 #include "core/age.h"
 #include "platform/activation.h"
+#include "platform/contrast.h"
 #include "platform/datetext.h"
 #include "platform/formscale.h"
 #include "platform/guard.h"
@@ -23,6 +24,8 @@
 #include <QPixmap>
 #include <QSessionManager>
 #include <QTimer>
+
+#include <initializer_list>
 
 TMain* Main = nullptr;
 
@@ -90,6 +93,12 @@ TMain::TMain(QWidget* parent)
     StatusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens the window
     StatusBar1->addWidget(StatusPanel0, 1);
     StatusBar1->setAutoFillBackground(true);
+
+    // The window's colours are fixed, the text colours the scheme's: a dark scheme's light text would vanish.
+    for (QLabel* label : std::initializer_list<QLabel*>{Label1, Label2, Label3, Label7, Label4, Label5, Label6,
+                                                        StatusPanel0})
+        platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window);
+    platform::KeepTextReadable(Edit1, QPalette::Text, QPalette::Base);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

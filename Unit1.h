@@ -2,6 +2,7 @@
 // in the status line and the confirmed close with its animated outline.
 #pragma once
 
+#include "platform/statuspanel.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <exception>
 
-class QLabel;
 class QSessionManager;
 class QTimer;
 
@@ -28,7 +28,7 @@ public:
     static constexpr int RegionStepPerTick = 10;
     static constexpr int ShrinkCornerEllipse = 20; // width and height of the shrinking outline's corners
 
-    QLabel* StatusPanel0 = nullptr; // the status bar's one panel
+    platform::StatusPanel* StatusPanel0 = nullptr; // the status bar's one panel
     QTimer* Timer1 = nullptr;
 
     void FormCreate(QObject* Sender);

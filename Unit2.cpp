@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "platform/activation.h"
+#include "platform/contrast.h"
 #include "platform/formscale.h"
 #include "platform/guard.h"
 
@@ -29,6 +30,7 @@ TAboutBox::TAboutBox(QWidget* parent)
         QFont labelFont = label->font();
         labelFont.setPixelSize(13);
         label->setFont(labelFont);
+        platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window); // on the fixed aqua
     }
     platform::ScaleForm(this, DesignTextHeight);
     for (QLabel* label : labels) {

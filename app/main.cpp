@@ -2,6 +2,7 @@
 #include "Unit2.h"
 #include "platform/cursorblink.h"
 #include "platform/style.h"
+#include "platform/toolkitlanguage.h"
 
 #include "resources/vorlenta32.xpm"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QPixmap(vorlenta32));
     QApplication::setStyle(new platform::PlatformStyle);
     platform::StopCursorBlinkWhenIdle();
+    platform::LoadToolkitTranslations();
 
     TMain mainWindow;
     TAboutBox aboutBox;

@@ -50,4 +50,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # font is "Comic Sans MS", which only fonts-comic-neue stands in for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue")
+# Qt's own texts (an entry's context menu) in the user's language.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -90,4 +90,19 @@ AccessibleLabel::AccessibleLabel(QWidget* parent)
     Q_UNUSED(installed);
 }
 
+void AccessibleLabel::setText(const QString& text)
+{
+    const QString before = QLabel::text();
+    if (text == before)
+        return;
+    QLabel::setText(text);
+    QAccessibleTextUpdateEvent event(this, 0, before, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleLabel::clear()
+{
+    setText(QString());
+}
+
 } // namespace platform

@@ -11,6 +11,12 @@ class AccessibleLabel : public QLabel {
     Q_OBJECT
 public:
     explicit AccessibleLabel(QWidget* parent = nullptr);
+
+    // Write through these, not through QLabel: they also tell assistive
+    // technology what changed, as screen readers follow it. QLabel itself only
+    // announces a new name, and only while the label has no name of its own.
+    void setText(const QString& text);
+    void clear();
 };
 
 } // namespace platform

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QLabel>
+#include "platform/accessiblelabel.h"
 
 namespace platform {
 
 // A status bar panel. Where its text is wider than the panel, the beginning
 // gives way so that the end stays readable; text() is always the whole text.
-class StatusPanel : public QLabel {
+// Its accessible name is what it shows.
+class StatusPanel : public AccessibleLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    using AccessibleLabel::AccessibleLabel;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

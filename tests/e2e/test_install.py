@@ -123,11 +123,13 @@ class PackageTest(InstalledTree, unittest.TestCase):
         deb = os.path.join(out, debs[0])
 
         fields = {name: run("dpkg-deb", "-f", deb, name).strip() for name in ("Package", "Version", "Depends",
-                                                                                 "Maintainer", "Description")}
+                                                                                 "Recommends", "Maintainer",
+                                                                                 "Description")}
         self.assertEqual(fields["Package"], "vorlenta")
         depends = [item.split()[0] for group in fields["Depends"].split(",") for item in group.split("|")]
         for needed in ("libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-comic-neue"):
             self.assertIn(needed, depends, fields["Depends"])
+        self.assertIn("qt6-translations-l10n", fields["Recommends"].split(", "))
         self.assertTrue(fields["Maintainer"] and fields["Description"])
 
         root = os.path.join(self.scratch, "root")

@@ -1,5 +1,6 @@
 // What assistive technology reads from the result labels and the entry, in
-// process: their names are the headings beside them, their text what they show.
+// process: their names are the headings beside them, their text what they
+// show, and each is labelled by its heading.
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/datetext.h"
@@ -24,6 +25,8 @@ private slots:
     void resultsAreReadAsText();
     void textRanges_data();
     void textRanges();
+    void labelledByHeading_data();
+    void labelledByHeading();
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
@@ -134,6 +137,33 @@ void TestAccessibleLabels::textRanges()
 
     QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
     QCOMPARE(Accessible("Label6")->textInterface()->text(start, end), expected);
+}
+
+void TestAccessibleLabels::labelledByHeading_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("age line") << "Label6" << "Label7";
+    QTest::newRow("days") << "Label5" << "Label1";
+    QTest::newRow("hours") << "Label4" << "Label3";
+    QTest::newRow("entry") << "Edit1" << "Label2";
+}
+
+void TestAccessibleLabels::labelledByHeading()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, heading);
+
+    QAccessibleInterface* value = Accessible(shown.toLatin1().constData());
+    QAccessibleInterface* label = Accessible(heading.toLatin1().constData());
+    QVERIFY(value && label);
+    const auto labelledBy = value->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first, label);
+    const auto labelFor = label->relations(QAccessible::Labelled);
+    QCOMPARE(labelFor.size(), 1);
+    QCOMPARE(labelFor.first().first, value);
 }
 
 QTEST_MAIN(TestAccessibleLabels)

@@ -6,6 +6,7 @@
 #include "platform/formscale.h"
 #include "platform/guard.h"
 #include "platform/style.h"
+#include "platform/toolkitlanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,6 +66,7 @@ bool StartProgram(const QDate& today)
     QuietOffscreenNotes();
     SetToday(today);
     QApplication::setStyle(new platform::PlatformStyle);
+    platform::LoadToolkitTranslations();
     new TMain;
     new TAboutBox;
     Main->show();

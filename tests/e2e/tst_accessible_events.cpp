@@ -1,0 +1,126 @@
+// What the accessibility bridge is told when the results, the status line and
+// the entry change, in process. Run in a desktop with an accessibility bus
+// (run_in_desktop.py): Qt hands out no such events where no bridge is active.
+#include "programtest.h"
+
+#include "Unit1.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace programtest;
+
+namespace {
+
+const QDate Today(2007, 2, 28);
+
+// One text update as the bridge would have been handed it.
+struct Update {
+    QString object;
+    QString removed;
+    QString inserted;
+    bool operator==(const Update&) const = default;
+};
+
+QList<Update> Updates;
+
+void Record(QAccessibleEvent* event)
+{
+    if (event->type() != QAccessible::TextUpdated || !event->object())
+        return;
+    const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
+    Updates.append({event->object()->objectName(), update->textRemoved(), update->textInserted()});
+}
+
+// Lists that differ show the updates that differ.
+char* toString(const Update& update)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1: -'%2' +'%3'").arg(update.object, update.removed, update.inserted)));
+}
+
+} // namespace
+
+class TestAccessibleEvents : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void calculations_data();
+    void calculations();
+    void newDay();
+
+private:
+    QAccessible::UpdateHandler m_bridge = nullptr;
+};
+
+void TestAccessibleEvents::initTestCase()
+{
+    QVERIFY(StartProgram(Today));
+    QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bridge: run in run_in_desktop.py", 20000);
+    m_bridge = QAccessible::installUpdateHandler(Record);
+}
+
+void TestAccessibleEvents::cleanupTestCase()
+{
+    QAccessible::installUpdateHandler(m_bridge);
+    StopProgram();
+}
+
+void TestAccessibleEvents::init()
+{
+    Updates.clear();
+}
+
+void TestAccessibleEvents::calculations_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QList<Update>>("updates");
+
+    // In the order the handler writes: hours and days cleared, days, hours, then the age line.
+    QTest::newRow("first") << "03/11/2000"
+                           << QList<Update>{{"Label5", "", "2308"},
+                                            {"Label4", "", "55392"},
+                                            {"Label6", "", "Hai anni 6 e 117 giorni"}};
+    QTest::newRow("next replaces it") << "03/11/2006"
+                                      << QList<Update>{{"Label4", "55392", ""},
+                                                       {"Label5", "2308", ""},
+                                                       {"Label5", "", "117"},
+                                                       {"Label4", "", "2808"},
+                                                       {"Label6", "Hai anni 6 e 117 giorni", "Non hai ancora un anno !..."}};
+    QTest::newRow("same again: the age line says nothing") << "03/11/2006"
+                                                           << QList<Update>{{"Label4", "2808", ""},
+                                                                            {"Label5", "117", ""},
+                                                                            {"Label5", "", "117"},
+                                                                            {"Label4", "", "2808"}};
+}
+
+void TestAccessibleEvents::calculations()
+{
+    QFETCH(QString, entry);
+    QFETCH(QList<Update>, updates);
+
+    Type(entry);
+    Updates.clear();
+    ClickCalcola();
+    QCOMPARE(Updates, updates);
+}
+
+void TestAccessibleEvents::newDay()
+{
+    const QDate tomorrow = Today.addDays(1);
+    SetToday(tomorrow);
+    const QString typed = Main->Edit1->text();
+    RunActivation();
+    const QList<Update> expected{{"StatusPanel0", StatusLine(Today), StatusLine(tomorrow)},
+                                 {"Edit1", typed, TodayEntry(tomorrow)}};
+    QCOMPARE(Updates, expected);
+    SetToday(Today);
+}
+
+QTEST_MAIN(TestAccessibleEvents)
+#include "tst_accessible_events.moc"
