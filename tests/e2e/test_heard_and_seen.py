@@ -229,7 +229,7 @@ class SeenTest(unittest.TestCase):
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def test_dark_scheme_keeps_every_text_readable(self):
-        self.program = Program(dark_scheme_config(self.scratch))
+        self.program = Program(extra_env=dark_scheme_config(self.scratch))
         self.program.type_entry("03/11/2007")
         press(self.program.button())
         expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
@@ -257,7 +257,7 @@ class SeenTest(unittest.TestCase):
 class ItalianTest(unittest.TestCase):
     def setUp(self):
         self.log = EventLog(("object:state-changed:focused",))
-        self.program = Program(ITALIAN)
+        self.program = Program(extra_env=ITALIAN)
         flows.DESKTOP.xdotool("mousemove", "0", "0")
 
     def tearDown(self):
