@@ -7,6 +7,7 @@
 #include "platform/formscale.h"
 #include "platform/guard.h"
 #include "platform/keyboard.h"
+#include "platform/paintedregion.h"
 #include "platform/messagebox.h"
 #include "platform/placement.h"
 #include "platform/region.h"
@@ -117,6 +118,7 @@ TMain::TMain(QWidget* parent)
     platform::Guarded(this, [this] { FormCreate(this); });
     Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
     platform::CentreOnDesktopAtFirstShowing(this);
+    platform::PaintOnlyWithinRegion(this); // the closing animation's regions
 }
 
 void TMain::FormCreate(QObject*)
