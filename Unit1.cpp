@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/placement.h"
 #include "platform/region.h"
+#include "platform/stayabove.h"
 #include "platform/statuspanel.h"
 
 #include "resources/vorlenta16.xpm"
@@ -182,6 +183,7 @@ void TMain::AppException(QObject*, std::exception_ptr)
 void TMain::Info1Click(QObject*)
 {
     setEnabled(false);
+    platform::StayAbove(AboutBox, this);
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();

@@ -15,6 +15,7 @@ the action is sent without waiting for its answer.
 import atexit
 import datetime
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -179,10 +180,10 @@ def park_pointer():
 # ---- the program ---------------------------------------------------------------
 
 class Program:
-    def __init__(self):
+    def __init__(self, **extra_env):
         env = dict(DESKTOP.env)
         env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb", QT_ACCESSIBILITY="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", **extra_env)
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
         # the accessibility bridge loaded.
@@ -210,6 +211,11 @@ class Program:
 
     def output(self, lines=40):
         return DESKTOP.log_tail(self.proc, lines)
+
+    def platform_plugins(self):
+        """The file names of the Qt platform plugins loaded into the program."""
+        with open(f"/proc/{self.proc.pid}/maps") as maps:
+            return {os.path.basename(line.split()[-1]) for line in maps if "/platforms/" in line}
 
     # What a screen reader user meets.
     def entry(self):
@@ -459,6 +465,7 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
 
         outline = Outline(self.program)
+        self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")
         covered = [point for point in outline.corners if not outside(point, extents(box))]
@@ -474,6 +481,65 @@ class ProgramTest(unittest.TestCase):
         self.program.answer(box, "No")
         wait_until(lambda: outline.is_whole(DESKTOP.screenshot()), 10, "the window to be whole after No")
         self.assertStillRunning()
+
+
+class WaylandTest(unittest.TestCase):
+    """What only a Wayland session asks of the program."""
+
+    def setUp(self):
+        if not DESKTOP.wayland:
+            self.skipTest("a Wayland session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            if not self._outcome.success:
+                print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
+            self.program.stop()
+
+    def test_runs_natively_and_matches_its_desktop_entry(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
+        window = compositor_window(self.program.proc.pid, CAPTION)
+        self.assertEqual(window["shell"], "xdg_shell", "not a native Wayland window")
+        self.assertEqual(window["app_id"], DESKTOP_ID)
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        self.assertEqual(compositor_window(self.program.proc.pid, "vorlenta")["app_id"], DESKTOP_ID)
+        self.program.answer(box, "OK")
+
+    def test_boxes_name_the_main_window_as_their_parent(self):
+        # The compositor keeps a window above the one it names as its parent; the
+        # client's side of the protocol, as the Wayland library logs it, shows whom.
+        self.program = Program(WAYLAND_DEBUG="client")
+        self.program.click(self.program.menu_item("Chiudi"))
+        self.program.answer(self.program.box("Confirm"), "No")
+        press(self.program.menu_item("Info"))
+        about = self.program.box("Informazione")
+        self.program.key("Return")
+        wait_until(lambda: not showing(about) or "Informazione" not in self.program.boxes_up(), 10,
+                   "Enter to dismiss the About box")
+        windows = toplevels(self.program.output(lines=10 ** 7))
+        main_window, _ = windows[CAPTION]
+        self.assertEqual({title: parent for title, (_, parent) in windows.items() if title != CAPTION},
+                         {"Confirm": main_window, "Informazione": main_window})
+
+
+def toplevels(log):
+    """From a WAYLAND_DEBUG log: each title's last toplevel and the parent it named, or None."""
+    found, parents = {}, {}
+    for line in log.splitlines():
+        parent = re.search(r"-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+|nil)\)", line)
+        if parent:
+            parents[parent.group(1)] = parent.group(2)
+            continue
+        title = re.search(r"-> (xdg_toplevel@\d+)\.set_title\(\"(.*)\"\)", line)
+        if title:
+            toplevel, name = title.groups()
+            found[name] = (toplevel, parents.pop(toplevel, None))
+    return found
 
 
 def main():
