@@ -7,12 +7,12 @@
 #include "platform/formscale.h"
 #include "platform/guard.h"
 #include "platform/keyboard.h"
-#include "platform/paintedregion.h"
 #include "platform/messagebox.h"
+#include "platform/paintedregion.h"
 #include "platform/placement.h"
 #include "platform/region.h"
-#include "platform/stayabove.h"
 #include "platform/statuspanel.h"
+#include "platform/stayabove.h"
 
 #include "resources/vorlenta16.xpm"
 
