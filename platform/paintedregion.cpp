@@ -1,5 +1,6 @@
 #include "platform/paintedregion.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +17,45 @@ bool Prepared(const QWidget* window)
     return window->property(PreparedProperty).toBool();
 }
 
+// Qt repaints a child's part of the window only when the child itself is dirty.
+void UpdateAll(QWidget* window)
+{
+    window->update();
+    const auto descendants = window->findChildren<QWidget*>();
+    for (QWidget* descendant : descendants) {
+        if (!descendant->isWindow())
+            descendant->update();
+    }
+}
+
+// Each exposure of the window repaints all of it. When the compositor hands
+// the frame to the window after it was first painted, Qt's Wayland plugin
+// takes new buffers that hold only what is painted next; with nothing under
+// its children, the window would show the desktop where they were not.
+class RepaintWhenExposed : public QObject {
+public:
+    explicit RepaintWhenExposed(QWidget* window)
+        : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WinIdChange) {
+            if (QWindow* handle = m_window->windowHandle())
+                handle->installEventFilter(this);
+        } else if (watched != m_window && event->type() == QEvent::Expose) {
+            UpdateAll(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace
 
 bool WindowSystemCutsToMask()
@@ -31,6 +71,7 @@ void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask)
     // From its creation on: the window system blends only a surface created with an alpha channel. The window
     // itself then paints nothing; its children paint its background, each within its own mask.
     window->setAttribute(Qt::WA_TranslucentBackground);
+    new RepaintWhenExposed(window);
     const auto children = window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* child : children) {
         if (!child->isWindow())
@@ -59,11 +100,7 @@ bool SetPaintedRegion(QWidget* window, const QRegion& region)
         child->setMask(own.isEmpty() ? QRegion(-1, -1, 1, 1) : own);
     }
     // Where a mask grows, Qt repaints the child but not its opaque children, whose old pixels there are gone.
-    const auto descendants = window->findChildren<QWidget*>();
-    for (QWidget* descendant : descendants) {
-        if (!descendant->isWindow())
-            descendant->update();
-    }
+    UpdateAll(window);
     // The window system takes it as the input region.
     if (QWindow* handle = window->windowHandle())
         handle->setMask(whole ? QRegion() : region);

@@ -510,6 +510,23 @@ class WaylandTest(unittest.TestCase):
         self.assertEqual(compositor_window(self.program.proc.pid, "vorlenta")["app_id"], DESKTOP_ID)
         self.program.answer(box, "OK")
 
+    def test_window_painted_whole_when_handed_its_own_frame(self):
+        # Translucent for its closing animation, the window has nothing under its children;
+        # a frame handed to it after it was first painted brings new buffers.
+        self.program = Program()
+        pid = self.program.proc.pid
+        _, _, width, height = compositor_window(pid, CAPTION)["rect"]
+        DESKTOP.run("swaymsg", f"[pid={pid}] border csd")
+        wait_until(lambda: compositor_window(pid, CAPTION)["rect"][2:] != (width, height), 10,
+                   "the window to draw its own frame")
+        time.sleep(SETTLE)
+        x, y, width, height = compositor_window(pid, CAPTION)["rect"]
+        screen = DESKTOP.screenshot()
+        back = screen.pixel(0, DESKTOP.HEIGHT - 1)
+        through = sum(screen.pixel(px, py) == back for px in range(x, x + width) for py in range(y, y + height))
+        # A few pixels of dark text may match the desktop's colour.
+        self.assertLess(through, width * height // 100, "the desktop shows through the window")
+
     def test_boxes_name_the_main_window_as_their_parent(self):
         # The compositor keeps a window above the one it names as its parent; the
         # client's side of the protocol, as the Wayland library logs it, shows whom.
