@@ -9,9 +9,11 @@
 #include "platform/guard.h"
 #include "platform/keyboard.h"
 #include "platform/messagebox.h"
+#include "platform/paintedregion.h"
 #include "platform/placement.h"
 #include "platform/region.h"
 #include "platform/statuspanel.h"
+#include "platform/stayabove.h"
 
 #include "resources/vorlenta16.xpm"
 
@@ -125,6 +127,7 @@ TMain::TMain(QWidget* parent)
     platform::Guarded(this, [this] { FormCreate(this); });
     Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
     platform::CentreOnDesktopAtFirstShowing(this);
+    platform::PaintOnlyWithinRegion(this); // the closing animation's regions
 }
 
 void TMain::FormCreate(QObject*)
@@ -196,6 +199,7 @@ void TMain::AppException(QObject*, std::exception_ptr)
 void TMain::Info1Click(QObject*)
 {
     setEnabled(false);
+    platform::StayAbove(AboutBox, this);
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();

@@ -13,6 +13,9 @@ int main(int argc, char* argv[])
 {
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));
+    // The desktop entry's id: docks match the window to its entry by it. No display name: Qt would append it to
+    // every title.
+    QGuiApplication::setDesktopFileName(QStringLiteral("it.vorlenta.Vorlenta"));
     // From data compiled in: reading an image file would load every image-format plugin.
     QApplication::setWindowIcon(QPixmap(vorlenta32));
     QApplication::setStyle(new platform::PlatformStyle);

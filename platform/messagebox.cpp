@@ -2,6 +2,7 @@
 
 #include "platform/activation.h"
 #include "platform/apptitle.h"
+#include "platform/stayabove.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -27,6 +28,7 @@ QAbstractButton* Run(QMessageBox& box)
     box.setText(WithLineFeeds(box.text()));
     box.setTextFormat(Qt::PlainText);
     const QPointer<QWidget> owner = ActivationRecord::Instance().Current();
+    StayAbove(&box, owner);
     ActivationRecord::ModalScope scope(&box);
     // Centred on the screen once its size is known, whatever the window manager suggests.
     QTimer::singleShot(0, &box, [&box] {

@@ -1,5 +1,7 @@
 #include "platform/region.h"
 
+#include "platform/paintedregion.h"
+
 #include <QWidget>
 
 #include <algorithm>
@@ -48,7 +50,9 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
 {
     const QPoint clientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
-    window->setMask(region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset));
+    const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
+    if (!SetPaintedRegion(window, mask))
+        window->setMask(mask);
     if (redraw)
         window->update();
 }

@@ -1,25 +1,32 @@
-"""The real program in a real X window, driven from outside as assistive
+"""The real program in a real window, driven from outside as assistive
 technology drives it: AT-SPI to read and set what is on screen and to press
-commands, xdotool where a key or a pointer click is itself the behaviour.
+commands, xdotool (X11) or wtype (Wayland) where a key or a pointer click is
+itself the behaviour.
 
-    test_program.py PATH_TO_VORLENTA [unittest options]
+    test_program.py [--server x11|wayland] PATH_TO_VORLENTA [unittest options]
 
-Commands that open a modal box are clicked with the pointer: an accessible
-action does not return before the box it opens has closed.
+On X11, Xvfb and openbox; on Wayland, sway's headless backend with the
+program on Qt's wayland platform plugin. Commands that open a modal box are
+clicked with the pointer on X11: an accessible action does not return before
+the box it opens has closed. The headless compositor has no pointer, so there
+the action is sent without waiting for its answer.
 """
 
 import atexit
 import datetime
 import os
+import re
 import signal
+import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from virtualdesktop import DesktopError, VirtualDesktop, wait_until  # noqa: E402
+from virtualdesktop import SERVERS, DesktopError, VirtualDesktop, wait_until  # noqa: E402
 
 PROGRAM = None
+SERVER = "x11"
 DESKTOP = None
 pyatspi = None
 
@@ -32,18 +39,24 @@ AQUA = (0, 255, 255)
 ERROR_TEXT = "ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007"
 EMPTY_TEXT = "Inserire la data di nascita con separatore / !"
 SETTLE = 0.8  # time given to a key that must have no effect
+DESKTOP_ID = "it.vorlenta.Vorlenta"
 
 
 def setUpModule():
     global DESKTOP, pyatspi
     # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
-    DESKTOP = VirtualDesktop().start()
+    DESKTOP = VirtualDesktop(SERVER).start()
     atexit.register(DESKTOP.stop)
-    # libatspi finds the buses from the environment when it first connects.
-    os.environ.update(DISPLAY=DESKTOP.env["DISPLAY"],
-                      DBUS_SESSION_BUS_ADDRESS=DESKTOP.env["DBUS_SESSION_BUS_ADDRESS"],
+    # libatspi finds the buses from the environment when it first connects: on
+    # X11 from the display's root window, else from the session bus.
+    os.environ.update(DBUS_SESSION_BUS_ADDRESS=DESKTOP.env["DBUS_SESSION_BUS_ADDRESS"],
                       XDG_RUNTIME_DIR=DESKTOP.env["XDG_RUNTIME_DIR"])
+    for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+        if name in DESKTOP.env:
+            os.environ[name] = DESKTOP.env[name]
+        else:
+            os.environ.pop(name, None)
     os.environ.pop("AT_SPI_BUS_ADDRESS", None)
     try:
         import gi
@@ -108,15 +121,60 @@ def text_of(acc):
     return acc.queryText().getText(0, -1)
 
 
+def top_level(acc):
+    """The window that acc lies in: the application's child on the way up."""
+    while True:
+        parent = acc.parent
+        if parent is None or parent.getRole() == pyatspi.ROLE_APPLICATION:
+            return acc
+        acc = parent
+
+
 def extents(acc):
+    """Where acc lies on the screen."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return box.x, box.y, box.width, box.height
+    if not DESKTOP.wayland:
+        return box.x, box.y, box.width, box.height
+    # A Wayland client does not know where the compositor put its windows; it
+    # knows where acc lies within its own.
+    window = top_level(acc)
+    origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y, _, _ = compositor_window(window.get_process_id(), window.name)["rect"]
+    return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
+
+
+def compositor_window(pid, title):
+    """Wayland: the compositor's one window of that process and title."""
+    def one():
+        found = [window for window in DESKTOP.windows() if window["pid"] == pid and window["title"] == title]
+        return found[0] if len(found) == 1 else None
+    return wait_until(one, 10, f"the compositor to show the window titled {title!r}")
+
+
+def action_index(acc, name):
+    action = acc.queryAction()
+    return action, [action.getName(i) for i in range(action.nActions)].index(name)
 
 
 def press(acc):
-    action = acc.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
+    action, index = action_index(acc, "Press")
+    action.doAction(index)
+
+
+def press_without_waiting(acc):
+    """Sends the Press action and does not wait for it to return."""
+    _, index = action_index(acc, "Press")
+    address = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=DESKTOP.env, check=True,
+                             capture_output=True, text=True, timeout=10).stdout.strip()
+    DESKTOP.run("dbus-send", "--type=method_call", f"--bus={address}", f"--dest={acc.app.bus_name}", acc.path,
+                "org.a11y.atspi.Action.DoAction", f"int32:{index}")
+
+
+def park_pointer():
+    """No hint left standing over a control. The headless compositor has no pointer."""
+    if not DESKTOP.wayland:
+        DESKTOP.xdotool("mousemove", "0", "0")
 
 
 # ---- the program ---------------------------------------------------------------
@@ -124,7 +182,8 @@ def press(acc):
 class Program:
     def __init__(self, activated=True, extra_env=None):
         env = dict(DESKTOP.env)
-        env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         env.update(extra_env or {})  # a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
@@ -152,8 +211,13 @@ class Program:
     def stop(self):
         DESKTOP.stop_process(self.proc)
 
-    def output(self):
-        return DESKTOP.log_tail(self.proc)
+    def output(self, lines=40):
+        return DESKTOP.log_tail(self.proc, lines)
+
+    def platform_plugins(self):
+        """The file names of the Qt platform plugins loaded into the program."""
+        with open(f"/proc/{self.proc.pid}/maps") as maps:
+            return {os.path.basename(line.split()[-1]) for line in maps if "/platforms/" in line}
 
     # What a screen reader user meets.
     def entry(self):
@@ -198,12 +262,15 @@ class Program:
 
     # From outside, the way a person does it.
     def click(self, acc):
+        if DESKTOP.wayland:
+            press_without_waiting(acc)
+            return
         x, y, width, height = extents(acc)
         DESKTOP.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
-        DESKTOP.xdotool("mousemove", "0", "0")  # no hint left standing over a control
+        park_pointer()
 
     def key(self, keys):
-        DESKTOP.xdotool("key", keys)
+        DESKTOP.key(keys)
 
 
 def box_texts(box):
@@ -279,7 +346,7 @@ def outside(point, rect):
 class ProgramTest(unittest.TestCase):
     def setUp(self):
         self.program = Program()
-        DESKTOP.xdotool("mousemove", "0", "0")
+        park_pointer()
 
     def tearDown(self):
         if not self._outcome.success or self.program.proc.poll() not in (None, 0):
@@ -400,6 +467,7 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
 
         outline = Outline(self.program)
+        self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")
         covered = [point for point in outline.corners if not outside(point, extents(box))]
@@ -417,12 +485,91 @@ class ProgramTest(unittest.TestCase):
         self.assertStillRunning()
 
 
+class WaylandTest(unittest.TestCase):
+    """What only a Wayland session asks of the program."""
+
+    def setUp(self):
+        if not DESKTOP.wayland:
+            self.skipTest("a Wayland session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            if not self._outcome.success:
+                print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
+            self.program.stop()
+
+    def test_runs_natively_and_matches_its_desktop_entry(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
+        window = compositor_window(self.program.proc.pid, CAPTION)
+        self.assertEqual(window["shell"], "xdg_shell", "not a native Wayland window")
+        self.assertEqual(window["app_id"], DESKTOP_ID)
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        self.assertEqual(compositor_window(self.program.proc.pid, "vorlenta")["app_id"], DESKTOP_ID)
+        self.program.answer(box, "OK")
+
+    def test_window_painted_whole_when_handed_its_own_frame(self):
+        # Translucent for its closing animation, the window has nothing under its children;
+        # a frame handed to it after it was first painted brings new buffers.
+        self.program = Program()
+        pid = self.program.proc.pid
+        _, _, width, height = compositor_window(pid, CAPTION)["rect"]
+        DESKTOP.run("swaymsg", f"[pid={pid}] border csd")
+        wait_until(lambda: compositor_window(pid, CAPTION)["rect"][2:] != (width, height), 10,
+                   "the window to draw its own frame")
+        time.sleep(SETTLE)
+        x, y, width, height = compositor_window(pid, CAPTION)["rect"]
+        screen = DESKTOP.screenshot()
+        back = screen.pixel(0, DESKTOP.HEIGHT - 1)
+        through = sum(screen.pixel(px, py) == back for px in range(x, x + width) for py in range(y, y + height))
+        # A few pixels of dark text may match the desktop's colour.
+        self.assertLess(through, width * height // 100, "the desktop shows through the window")
+
+    def test_boxes_name_the_main_window_as_their_parent(self):
+        # The compositor keeps a window above the one it names as its parent; the
+        # client's side of the protocol, as the Wayland library logs it, shows whom.
+        self.program = Program(extra_env={"WAYLAND_DEBUG": "client"})
+        self.program.click(self.program.menu_item("Chiudi"))
+        self.program.answer(self.program.box("Confirm"), "No")
+        press(self.program.menu_item("Info"))
+        about = self.program.box("Informazione")
+        self.program.key("Return")
+        wait_until(lambda: not showing(about) or "Informazione" not in self.program.boxes_up(), 10,
+                   "Enter to dismiss the About box")
+        windows = toplevels(self.program.output(lines=10 ** 7))
+        main_window, _ = windows[CAPTION]
+        self.assertEqual({title: parent for title, (_, parent) in windows.items() if title != CAPTION},
+                         {"Confirm": main_window, "Informazione": main_window})
+
+
+def toplevels(log):
+    """From a WAYLAND_DEBUG log: each title's last toplevel and the parent it named, or None."""
+    found, parents = {}, {}
+    for line in log.splitlines():
+        parent = re.search(r"-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+|nil)\)", line)
+        if parent:
+            parents[parent.group(1)] = parent.group(2)
+            continue
+        title = re.search(r"-> (xdg_toplevel@\d+)\.set_title\(\"(.*)\"\)", line)
+        if title:
+            toplevel, name = title.groups()
+            found[name] = (toplevel, parents.pop(toplevel, None))
+    return found
+
+
 def main():
-    global PROGRAM
-    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
-        sys.exit("usage: test_program.py PATH_TO_VORLENTA [unittest options]")
-    PROGRAM = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    global PROGRAM, SERVER
+    args = sys.argv[1:]
+    if args[:1] == ["--server"] and len(args) >= 2:
+        SERVER, args = args[1], args[2:]
+    if SERVER not in SERVERS or not args or not os.access(args[0], os.X_OK):
+        sys.exit("usage: test_program.py [--server x11|wayland] PATH_TO_VORLENTA [unittest options]")
+    PROGRAM = os.path.abspath(args[0])
+    unittest.main(argv=[sys.argv[0]] + args[1:], verbosity=2)
 
 
 if __name__ == "__main__":

@@ -1,11 +1,14 @@
-"""A private X desktop for driving the real program from outside.
+"""A private desktop for driving the real program from outside.
 
-Xvfb on a free display, openbox, a session D-Bus and the accessibility bus,
-each in its own process group so that stopping one stops whatever it
-spawned. Every wait has a deadline; a piece that does not come up raises
-DesktopError with what went wrong and the tail of its log.
+On X11: Xvfb on a free display and openbox. On Wayland: sway on its headless
+backend, on a runtime folder and socket of its own. Either with a session D-Bus
+and the accessibility bus, each in its own process group so that stopping one
+stops whatever it spawned. Every wait has a deadline; a piece that does not
+come up raises DesktopError with what went wrong and the tail of its log.
 """
 
+import glob
+import json
 import os
 import random
 import select
@@ -60,23 +63,37 @@ def _first_existing(paths, package):
     raise DesktopError(f"{paths[0]} not found: install the Debian package {package} (scripts/deps)")
 
 
+SERVERS = ("x11", "wayland")
+
+
 class VirtualDesktop:
     WIDTH, HEIGHT = 1024, 768
 
-    def __init__(self):
-        self.display = None
+    def __init__(self, server="x11"):
+        if server not in SERVERS:
+            raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
+        self.server = server
+        self.display = None  # the X display, or the Wayland socket's name
         self.env = None
         self.scratch = tempfile.mkdtemp(prefix="vorlenta-desktop-")
         self._procs = []  # (name, Popen, log path), in start order
+
+    @property
+    def wayland(self):
+        return self.server == "wayland"
 
     # ---- start and stop ----------------------------------------------------
 
     def start(self):
         try:
-            self._start_xvfb()
+            if self.wayland:
+                self._start_compositor()
+            else:
+                self._start_xvfb()
             self._start_session_bus()
             self._start_accessibility_bus()
-            self._start_window_manager()
+            if not self.wayland:
+                self._start_window_manager()
         except BaseException:
             self.stop()
             raise
@@ -170,18 +187,21 @@ class VirtualDesktop:
                 raise DesktopError(f"Xvfb :{number} neither came up nor exited within 15 s: {tried[-1]}")
         else:
             raise DesktopError("could not start Xvfb on a free display; tried " + "; ".join(tried))
+        self.env = self._session_env(DISPLAY=self.display)
 
+    def _session_env(self, **display):
+        """The caller's environment without its desktop, on this desktop's own folders."""
         runtime = os.path.join(self.scratch, "runtime")
-        os.mkdir(runtime, 0o700)
+        os.makedirs(runtime, 0o700, exist_ok=True)
         env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("DBUS_", "AT_SPI_", "XDG_", "WAYLAND_", "QT_"))
+               if not key.startswith(("DBUS_", "AT_SPI_", "XDG_", "WAYLAND_", "QT_", "SWAY"))
                and key not in ("DISPLAY", "XAUTHORITY", "SESSION_MANAGER", "DESKTOP_SESSION")}
-        env.update(DISPLAY=self.display, XDG_RUNTIME_DIR=runtime,
+        env.update(XDG_RUNTIME_DIR=runtime,
                    XDG_CONFIG_HOME=os.path.join(self.scratch, "config"),
                    XDG_CACHE_HOME=os.path.join(self.scratch, "cache"),
                    XDG_DATA_HOME=os.path.join(self.scratch, "data"),
-                   GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
-        self.env = env
+                   GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1", **display)
+        return env
 
     @staticmethod
     def _x_server_state(proc, number, timeout):
@@ -263,12 +283,84 @@ class VirtualDesktop:
     def start_window_manager(self):
         self._start_window_manager()
 
+    # As desktops do, Alt+F4 closes the focused window; a window asking to be
+    # activated is given the focus. No Xwayland: nothing can fall back to X11.
+    SWAY_CONFIG = f"""\
+xwayland disable
+output * mode {WIDTH}x{HEIGHT}
+default_border none
+default_floating_border none
+focus_on_window_activation focus
+bindsym Mod1+F4 kill
+"""
+
+    def _start_compositor(self):
+        sway = _require("sway", "sway")
+        for tool, package in (("swaymsg", "sway"), ("wtype", "wtype"), ("grim", "grim"),
+                              ("unshare", "util-linux"), ("dbus-send", "dbus"), ("setpriv", "util-linux")):
+            _require(tool, package)
+        env = self._session_env()
+        config = os.path.join(self.scratch, "sway.conf")
+        with open(config, "w") as out:
+            out.write(self.SWAY_CONFIG)
+        env.update(WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   HOME=self.scratch)
+        argv = [sway, "--config", config]
+        if os.geteuid() == 0:
+            # sway refuses to run as root; in a user namespace it runs as a plain
+            # user that is still root outside, so that the program can reach it.
+            argv = ["unshare", "--user", "--map-user=1000", "--map-group=1000"] + argv
+        proc = self.spawn("sway", argv, env=env)
+        runtime = env["XDG_RUNTIME_DIR"]
+
+        def sockets():
+            if proc.poll() is not None:
+                raise DesktopError(f"sway exited with {proc.returncode}")
+            display = [path for path in glob.glob(os.path.join(runtime, "wayland-*")) if not path.endswith(".lock")]
+            ipc = glob.glob(os.path.join(runtime, "sway-ipc.*.sock"))
+            return (display[0], ipc[0]) if display and ipc else None
+
+        try:
+            display, ipc = wait_until(sockets, 15, "sway's Wayland and IPC sockets")
+            self.display = os.path.basename(display)
+            self.env = self._session_env(WAYLAND_DISPLAY=self.display, SWAYSOCK=ipc)
+            wait_until(lambda: self._output_ready(proc), 15, f"sway's {self.WIDTH}x{self.HEIGHT} output")
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+        self._start_keyboard()
+
+    def _start_keyboard(self):
+        # A desktop has a keyboard all the time. Without one Qt takes the activation
+        # from the compositor's "activated" state, and the keyboard that wtype brings
+        # for each key would switch it to and fro. This one only waits.
+        proc = self.spawn("keyboard", ["wtype", "-s", "2000000000"])
+
+        def attached():
+            if proc.poll() is not None:
+                raise DesktopError(f"wtype exited with {proc.returncode}")
+            inputs = json.loads(self.run("swaymsg", "--raw", "--type", "get_inputs").stdout)
+            return any(device.get("type") == "keyboard" for device in inputs)
+
+        try:
+            wait_until(attached, 15, "a virtual keyboard on sway's seat")
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+
+    def _output_ready(self, proc):
+        if proc.poll() is not None:
+            raise DesktopError(f"sway exited with {proc.returncode}")
+        outputs = json.loads(self.run("swaymsg", "--raw", "--type", "get_outputs").stdout)
+        return any(output.get("active") and output["rect"]["width"] == self.WIDTH
+                   and output["rect"]["height"] == self.HEIGHT for output in outputs)
+
     # ---- working on the display ----------------------------------------------
 
     def run(self, *argv, timeout=15):
         return subprocess.run(list(argv), env=self.env, check=True, capture_output=True, timeout=timeout)
 
     def xdotool(self, *args):
+        if self.wayland:
+            raise DesktopError("xdotool drives X11 only: on Wayland use key(), and accessible actions for clicks")
         self.run("xdotool", *args)
 
     def own_clipboard(self, path):
@@ -283,10 +375,48 @@ class VirtualDesktop:
             raise DesktopError(str(error))
         return proc
 
+    def key(self, keys):
+        """Presses and releases one combination in xdotool's notation, such as alt+F4."""
+        if not self.wayland:
+            self.run("xdotool", "key", keys)
+            return
+        *modifiers, key = keys.split("+")
+        modifiers = [_WTYPE_MODIFIERS.get(name.lower(), name.lower()) for name in modifiers]
+        argv = ["wtype"]
+        for name in modifiers:
+            argv += ["-M", name]
+        argv += ["-k", key]
+        for name in reversed(modifiers):
+            argv += ["-m", name]
+        self.run(*argv)
+
     def screenshot(self):
         """The whole screen as a Screen of RGB pixels."""
+        if self.wayland:
+            return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         data = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=30).stdout
         return Screen(data, self.WIDTH, self.HEIGHT)
+
+    def windows(self):
+        """Wayland: the compositor's windows, each with its title, pid, app_id, shell,
+        focused, and rect: where its contents lie on the screen."""
+        if not self.wayland:
+            raise DesktopError("the window list is read from sway")
+        tree = json.loads(self.run("swaymsg", "--raw", "--type", "get_tree").stdout)
+        found, pending = [], [tree]
+        while pending:
+            node = pending.pop()
+            pending.extend(node.get("nodes", []) + node.get("floating_nodes", []))
+            if node.get("pid"):
+                outer, inner = node["rect"], node["window_rect"]
+                found.append({"title": node.get("name"), "pid": node["pid"], "app_id": node.get("app_id"),
+                              "shell": node.get("shell"), "focused": node.get("focused"),
+                              "rect": (outer["x"] + inner["x"], outer["y"] + inner["y"],
+                                       inner["width"], inner["height"])})
+        return found
+
+
+_WTYPE_MODIFIERS = {"control": "ctrl", "super": "logo", "meta": "logo"}
 
 
 def resident_kb(pid, field="VmRSS"):
@@ -303,6 +433,26 @@ class Screen:
         if len(data) != width * height * 3:
             raise DesktopError(f"screenshot of {len(data)} bytes, expected {width}x{height} RGB")
         self.data, self.width, self.height = data, width, height
+
+    @classmethod
+    def from_ppm(cls, data):
+        """A binary PPM (P6) of 8-bit samples, as grim writes it."""
+        fields, offset = [], 0
+        while len(fields) < 4:
+            while data[offset:offset + 1].isspace():
+                offset += 1
+            if data[offset:offset + 1] == b"#":
+                offset = data.index(b"\n", offset)
+                continue
+            end = offset
+            while not data[end:end + 1].isspace():
+                end += 1
+            fields.append(data[offset:end])
+            offset = end
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise DesktopError(f"screenshot is no 8-bit PPM: {fields}")
+        width, height = int(fields[1]), int(fields[2])
+        return cls(data[offset + 1:], width, height)
 
     def pixel(self, x, y):
         offset = (y * self.width + x) * 3

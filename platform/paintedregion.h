@@ -1,0 +1,25 @@
+// Window systems that take a top-level window's mask only as its input region
+// (Wayland) draw the whole window whatever its mask. There the window is made
+// translucent and paints nothing outside its region, so that what lies behind
+// it shows through, as where the window system cuts the window to its shape (X11).
+#pragma once
+
+#include <QRegion>
+
+class QWidget;
+
+namespace platform {
+
+// True where the window system cuts a top-level window to its mask by itself.
+bool WindowSystemCutsToMask();
+
+// Before the window is first shown. Where the window system cuts windows to
+// their mask, the window is left as it is.
+void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask = WindowSystemCutsToMask());
+
+// For a window prepared above: it paints, and takes the mouse, only within
+// region (relative to the window, frame excluded). False, and nothing done, for
+// any other window.
+bool SetPaintedRegion(QWidget* window, const QRegion& region);
+
+} // namespace platform

@@ -1,0 +1,14 @@
+// A box that stays above the window it belongs to. Where the window system
+// is told nothing (Wayland), a parentless dialog is a window of its own, which
+// any click on the main window brings up over the box.
+#pragma once
+
+class QWidget;
+
+namespace platform {
+
+// Before the box is shown. The box keeps its own palette and font, which a
+// parent widget would hand down to it.
+void StayAbove(QWidget* box, const QWidget* owner);
+
+} // namespace platform
