@@ -179,7 +179,7 @@ void TMain::AppException(QObject*, std::exception_ptr)
 
 void TMain::Info1Click(QObject*)
 {
-    setEnabled(false);
+    platform::SetFormEnabled(this, false);
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();

@@ -47,7 +47,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 void TAboutBox::OKButtonClick(QObject*)
 {
     // Enabled first: only an enabled window can take the activation back.
-    Main->setEnabled(true);
+    platform::SetFormEnabled(Main, true);
     setAttribute(Qt::WA_Moved); // shown again where it was dismissed
     hide();
     Main->raise();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 
 namespace platform {
@@ -25,9 +26,21 @@ protected:
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != m_window || widget->inherits("QMenuBar"))
+        if (!widget || widget->window() != m_window)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+            if (type != QEvent::KeyPress)
+                return false;
+            QAction* item = ItemToRun(bar, key);
+            if (!item)
+                return false;
+            // Out of the menu bar first, so that the focus is back in its control when the item's box closes.
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(bar, &escape);
+            item->trigger();
+            return true;
+        }
 
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             if (type == QEvent::KeyPress)
@@ -62,6 +75,34 @@ private:
                 return button;
         }
         return nullptr;
+    }
+
+    // In the menu bar's keyboard mode, an item without a submenu runs on Enter, or at once on its
+    // access key when no other item shares it.
+    static QAction* ItemToRun(QMenuBar* bar, const QKeyEvent* key)
+    {
+        if (!bar->hasFocus())
+            return nullptr;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        QAction* item = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (modifiers == Qt::NoModifier)
+                item = bar->activeAction();
+        } else if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+            const auto items = bar->actions();
+            for (QAction* candidate : items) {
+                const QKeySequence mnemonic = QKeySequence::mnemonic(candidate->text());
+                if (mnemonic.isEmpty() || mnemonic[0].key() != Qt::Key(key->key()) || !candidate->isVisible()
+                    || !candidate->isEnabled())
+                    continue;
+                if (item)
+                    return nullptr; // shared: the menu bar moves between them
+                item = candidate;
+            }
+        }
+        if (!item || item->menu() || !item->isEnabled())
+            return nullptr;
+        return item;
     }
 
     // The menu bar enters its keyboard mode on a lone Alt press and release.

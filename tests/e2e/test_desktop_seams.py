@@ -1,0 +1,239 @@
+"""Where the program meets a real desktop: the keyboard focus after a box,
+the menu bar's access keys, the window manager while the About box is up,
+where boxes come out, the icons handed to a taskbar.
+
+    test_desktop_seams.py PATH_TO_VORLENTA [unittest options]
+
+Runs in the X desktop of test_program.py (Xvfb and openbox); what the window
+manager sees is read from the X server's window properties.
+"""
+
+import datetime
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_program as flows  # noqa: E402
+from test_program import (AGE_LINE, DAYS, SETTLE, Program, extents, find, has_state, press,  # noqa: E402
+                          text_of, today_entry)
+from virtualdesktop import wait_until  # noqa: E402
+
+from Xlib import X, display as xdisplay  # noqa: E402
+
+ABOUT = "Informazione"
+
+
+def setUpModule():
+    flows.setUpModule()
+
+
+def tearDownModule():
+    flows.tearDownModule()
+
+
+def atspi():
+    return flows.pyatspi
+
+
+def desktop():
+    return flows.DESKTOP
+
+
+# ---- what the window manager sees ------------------------------------------------
+
+class XServer:
+    """The X server's view of the program's top-level windows."""
+
+    def __init__(self):
+        self.display = xdisplay.Display(desktop().display)
+        self.root = self.display.screen().root
+
+    def close(self):
+        self.display.close()
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def _property(self, window, name):
+        reply = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        return list(reply.value) if reply is not None else None
+
+    def _window(self, wid):
+        return self.display.create_resource_object("window", wid)
+
+    def managed(self):
+        return self._property(self.root, "_NET_CLIENT_LIST") or []
+
+    def stacking(self):
+        """Managed windows, bottom first."""
+        return self._property(self.root, "_NET_CLIENT_LIST_STACKING") or []
+
+    def active(self):
+        ids = self._property(self.root, "_NET_ACTIVE_WINDOW")
+        return ids[0] if ids else None
+
+    def title(self, wid):
+        reply = self._window(wid).get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+        return reply.value.decode() if reply is not None else None
+
+    def window(self, pid, title):
+        """The managed window of that process with that title."""
+        def found():
+            matches = [wid for wid in self.managed()
+                       if (self._property(self._window(wid), "_NET_WM_PID") or [None])[0] == pid
+                       and self.title(wid) == title]
+            return matches[0] if len(matches) == 1 else None
+        return wait_until(found, 20, f"the window manager to manage the window {title!r}")
+
+    def frame(self, wid):
+        """The window's outer rectangle, frame included: x, y, width, height."""
+        window = self._window(wid)
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        left, right, top, bottom = self._property(window, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
+        return (-origin.x - left, -origin.y - top, geometry.width + left + right, geometry.height + top + bottom)
+
+    def frame_extents(self, wid):
+        return self._property(self._window(wid), "_NET_FRAME_EXTENTS")
+
+    def transient_for(self, wid):
+        ids = self._property(self._window(wid), "WM_TRANSIENT_FOR")
+        return ids[0] if ids else None
+
+    def allowed_actions(self, wid):
+        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
+                                                                            "_NET_WM_ALLOWED_ACTIONS") or []}
+
+    def states(self, wid):
+        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
+                                                                            "_NET_WM_STATE") or []}
+
+    def viewable(self, wid):
+        return self._window(wid).get_attributes().map_state == X.IsViewable
+
+    def icon_sizes(self, wid):
+        data = self._property(self._window(wid), "_NET_WM_ICON") or []
+        sizes = []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            sizes.append((width, height))
+            data = data[2 + width * height:]
+        return sizes
+
+
+def xid(wid):
+    return hex(wid)
+
+
+def centre_offset(frame):
+    """How far the frame's centre lies from the screen's, in x and y."""
+    x, y, width, height = frame
+    return (x + width / 2 - desktop().WIDTH / 2, y + height / 2 - desktop().HEIGHT / 2)
+
+
+# ---- the tests -----------------------------------------------------------------------
+
+class DesktopSeamsTest(unittest.TestCase):
+    def setUp(self):
+        self.program = Program()
+        self.x = XServer()
+        desktop().xdotool("mousemove", "0", "0")
+
+    def tearDown(self):
+        if not self._outcome.success or self.program.proc.poll() not in (None, 0):
+            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
+        self.x.close()
+        self.program.stop()
+
+    # -- helpers
+
+    def main_window(self):
+        return self.x.window(self.program.proc.pid, flows.CAPTION)
+
+    def open_about(self):
+        press(self.program.menu_item("Info"))  # the About box has no modal loop
+        about = self.program.box(ABOUT)
+        wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
+        return about
+
+    def assertAboutGone(self, why):
+        wait_until(lambda: ABOUT not in self.program.boxes_up(), 10, why)
+
+    def assertTypingReplacesEntry(self, why):
+        """The focus is in Edit1 with its whole text selected: the first key typed replaces it."""
+        entry = self.program.entry()
+        wait_until(lambda: has_state(self.program.frame, atspi().STATE_ACTIVE), 10, f"the main window active {why}")
+        wait_until(lambda: has_state(self.program.entry(), atspi().STATE_FOCUSED), 10, f"Edit1 focused {why}")
+        text = entry.queryText()
+        self.assertEqual(text.getNSelections(), 1, f"nothing selected in Edit1 {why}")
+        self.assertEqual(text.getSelection(0), (0, len(text_of(entry))), f"not the whole text selected {why}")
+        desktop().xdotool("type", "--delay", "20", "03/11/2007")
+        wait_until(lambda: text_of(self.program.entry()) == "03/11/2007", 10, f"typing to replace Edit1 {why}")
+
+    # -- the focus after a box
+
+    def test_focus_back_in_entry_after_each_way_of_dismissing_the_about_box(self):
+        def ok_button(about):
+            self.program.click(find(about, atspi().ROLE_PUSH_BUTTON, "OK"))
+
+        def close_box(about):
+            # openbox's close button is the last one of the title bar, at its right end.
+            wid = self.x.window(self.program.proc.pid, ABOUT)
+            x, y, width, _ = self.x.frame(wid)
+            left, right, top, _ = self.x.frame_extents(wid)
+            desktop().xdotool("mousemove", str(x + width - right - top // 2), str(y + top // 2), "click", "1")
+            desktop().xdotool("mousemove", "0", "0")
+
+        ways = {
+            "OK clicked": ok_button,
+            "Enter": lambda about: self.program.key("Return"),
+            "space": lambda about: self.program.key("space"),
+            "its close box": close_box,
+            "Alt+F4": lambda about: self.program.key("alt+F4"),
+        }
+        for way, dismiss in ways.items():
+            with self.subTest(way=way):
+                self.program.type_entry("not a date")
+                about = self.open_about()
+                dismiss(about)
+                self.assertAboutGone(f"{way} to dismiss the About box")
+                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "the activation to refresh Edit1")
+                self.assertTypingReplacesEntry(f"after {way} on the About box")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_focus_back_in_entry_after_the_message_boxes(self):
+        for entry, title in (("", "vorlenta"), ("1/1/2000", "Error")):
+            with self.subTest(box=title):
+                self.program.type_entry(entry)
+                self.program.click(self.program.button())
+                self.program.box(title)
+                self.program.key("Return")
+                wait_until(lambda: title not in self.program.boxes_up(), 10, f"Enter to close {title!r}")
+                self.assertTypingReplacesEntry(f"after the box {title!r}")
+
+    def test_focus_back_in_entry_after_no_to_close_from_the_menu_bar(self):
+        self.program.type_entry("not a date")
+        self.program.key("F10")
+        wait_until(lambda: has_state(self.program.menu_item("Info"), atspi().STATE_FOCUSED), 10,
+                   "F10 to take the keyboard to the menu bar")
+        self.program.key("Right")
+        self.program.key("Return")
+        self.program.box("Confirm")
+        self.program.key("n")
+        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        self.assertFalse(has_state(self.program.menu_item("Chiudi"), atspi().STATE_FOCUSED),
+                         "the menu bar kept the keyboard")
+        self.assertTypingReplacesEntry("after No to Chiudi from the menu bar")
+
+
+def main():
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit("usage: test_desktop_seams.py PATH_TO_VORLENTA [unittest options]")
+    flows.PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
