@@ -227,6 +227,45 @@ class DesktopSeamsTest(unittest.TestCase):
                          "the menu bar kept the keyboard")
         self.assertTypingReplacesEntry("after No to Chiudi from the menu bar")
 
+    # -- the menu bar's access keys
+
+    def run_menu_item(self, keys, item):
+        """Presses keys (xdotool names, one after another); returns what came up, answered."""
+        for key in keys:
+            self.program.key(key)
+        if item == "Chiudi":
+            self.program.box("Confirm")
+            self.program.key("n")
+            wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        else:
+            about = self.program.box(ABOUT)
+            wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
+            self.program.key("Return")
+            self.assertAboutGone("Enter to dismiss the About box")
+
+    def test_menu_access_keys_run_their_item_at_once(self):
+        for keys, item in ((("F10", "c"), "Chiudi"), (("alt", "c"), "Chiudi"),
+                           (("F10", "i"), "Info"), (("alt", "i"), "Info")):
+            with self.subTest(keys=keys):
+                self.program.type_entry("03/11/2007")
+                self.run_menu_item(keys, item)
+                self.assertEqual(self.program.result(DAYS), "", "Calcola ran")
+                self.assertTypingReplacesEntry(f"after {' then '.join(keys)}")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_accessible_shortcut_of_each_menu_item_reaches_it(self):
+        for item in ("Info", "Chiudi"):
+            with self.subTest(item=item):
+                binding = self.program.menu_item(item).queryAction().getKeyBinding(0)
+                self.assertTrue(binding, f"no shortcut reported for {item!r}")
+                # Qt's key names, one key of a sequence after another: "F10, C".
+                keys = ["+".join(part.lower() if len(part) == 1 or part in ("Alt", "Ctrl", "Shift") else part
+                                 for part in chord.split("+"))
+                        for chord in binding.split(";")[0].split(", ")]
+                self.program.type_entry("03/11/2007")
+                self.run_menu_item(keys, item)
+                self.assertEqual(self.program.result(DAYS), "", f"{binding!r} ran Calcola, not {item!r}")
+
 
 def main():
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
