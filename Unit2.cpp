@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QWindow>
 
 TAboutBox* AboutBox = nullptr;
 
@@ -23,6 +24,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The window system keeps it in front and takes no close request to the main window while it is up.
+    setWindowModality(Qt::ApplicationModal);
 
     // Pixel heights cannot be stored with the form, only points.
     QFont formFont = font();
@@ -59,6 +62,11 @@ void TAboutBox::showEvent(QShowEvent* event)
     // Decoded at first showing: reading the file loads every image-format plugin, which start-up need not wait for.
     if (ProgramIcon->pixmap().isNull())
         ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
+    // It belongs to the main window, as a platform dialog does: kept above it, minimised and brought back with
+    // it, offered neither minimising nor maximising. Not its child widget, which disabling the main window would
+    // disable too.
+    if (Main)
+        windowHandle()->setTransientParent(Main->windowHandle());
     QDialog::showEvent(event);
 }
 

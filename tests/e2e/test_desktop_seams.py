@@ -110,6 +110,9 @@ class XServer:
         return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
                                                                             "_NET_WM_STATE") or []}
 
+    def motif_hints(self, wid):
+        return self._property(self._window(wid), "_MOTIF_WM_HINTS") or []
+
     def viewable(self, wid):
         return self._window(wid).get_attributes().map_state == X.IsViewable
 
@@ -265,6 +268,68 @@ class DesktopSeamsTest(unittest.TestCase):
                 self.program.type_entry("03/11/2007")
                 self.run_menu_item(keys, item)
                 self.assertEqual(self.program.result(DAYS), "", f"{binding!r} ran Calcola, not {item!r}")
+
+    # -- the window manager while the About box is up
+
+    def assertAboutInFront(self, main, about, why):
+        def in_front():
+            stacking = self.x.stacking()
+            return (self.x.viewable(about) and main in stacking and about in stacking
+                    and stacking.index(about) > stacking.index(main))
+        wait_until(in_front, 10, f"the About box above the main window {why}")
+
+    def test_main_window_takes_no_close_request_nor_raise_while_the_about_box_is_up(self):
+        self.open_about()
+        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
+        desktop().run("wmctrl", "-i", "-c", xid(main))
+        time.sleep(SETTLE)
+        self.assertNotIn("Confirm", self.program.boxes_up(), "a close request to the main window asked to end")
+        self.assertIn(ABOUT, self.program.boxes_up())
+
+        # Its status bar stands below the About box.
+        x, y, width, height = extents(find(self.program.frame, atspi().ROLE_STATUS_BAR))
+        point = (x + width // 2, y + height // 2)
+        ax, ay, aw, ah = self.x.frame(about)
+        self.assertFalse(ax <= point[0] < ax + aw and ay <= point[1] < ay + ah, "the About box covers the status bar")
+        desktop().xdotool("mousemove", str(point[0]), str(point[1]), "click", "1")
+        desktop().xdotool("mousemove", "0", "0")
+        time.sleep(SETTLE)
+        self.assertAboutInFront(main, about, "after a click on the main window")
+        self.assertNotIn("Confirm", self.program.boxes_up())
+
+        self.program.key("Return")
+        self.assertAboutGone("Enter to dismiss the About box")
+        desktop().run("wmctrl", "-i", "-c", xid(main))  # heard again once the About box is gone
+        self.program.box("Confirm")
+        self.program.key("n")
+        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_about_box_belongs_to_the_main_window(self):
+        self.open_about()
+        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
+        self.assertEqual(self.x.transient_for(about), main, "the About box is not transient for the main window")
+        self.assertIn("_NET_WM_STATE_MODAL", self.x.states(about))
+        self.assertFalse({"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+                         & self.x.allowed_actions(about), "the About box can be maximised")
+        # What it asks of the window manager: neither minimising nor maximising.
+        flags, functions, decorations = (self.x.motif_hints(about) + [0, 0, 0])[:3]
+        self.assertTrue(flags & 1 and not functions & (8 | 16), f"Motif functions {functions:#x} offer min/max")
+        self.assertTrue(flags & 2 and not decorations & (32 | 64), f"Motif decorations {decorations:#x} offer min/max")
+
+        # Whatever the window manager still lets minimise, the taskbar entry brings the About box back in front.
+        for minimised, wid in (("the main window", main), ("the About box", about)):
+            with self.subTest(minimised=minimised):
+                desktop().xdotool("windowminimize", str(wid))
+                time.sleep(SETTLE)
+                desktop().xdotool("windowactivate", str(main))
+                self.assertAboutInFront(main, about, f"after minimising {minimised} and activating the main window")
+                wait_until(lambda: self.x.active() == about, 10, "the About box to take the focus")
+                self.assertTrue(self.x.viewable(main))
+                self.assertFalse(has_state(self.program.entry(), atspi().STATE_ENABLED))
+        self.program.key("Return")
+        self.assertAboutGone("Enter to dismiss the About box")
+        self.assertTypingReplacesEntry("after the About box came back")
 
 
 def main():
