@@ -4,6 +4,7 @@
 #include "platform/activation.h"
 #include "platform/formscale.h"
 #include "platform/guard.h"
+#include "platform/placement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -45,6 +46,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     platform::OnEvent(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
     platform::ActivationRecord::Instance().RegisterForm(this, nullptr);
+    platform::CentreOnScreenAtFirstShowing(this);
 }
 
 void TAboutBox::OKButtonClick(QObject*)

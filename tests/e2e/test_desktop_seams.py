@@ -331,6 +331,51 @@ class DesktopSeamsTest(unittest.TestCase):
         self.assertAboutGone("Enter to dismiss the About box")
         self.assertTypingReplacesEntry("after the About box came back")
 
+    # -- where boxes come out
+
+    def settled_centre_offset(self, title):
+        """How far the window's frame ends up from the centre of the screen, once it is placed."""
+        wid = self.x.window(self.program.proc.pid, title)
+
+        def centred():
+            dx, dy = centre_offset(self.x.frame(wid))
+            return abs(dx) <= 1 and abs(dy) <= 1
+        try:
+            wait_until(centred, 5, "")
+            time.sleep(SETTLE)  # and left there
+        except AssertionError:
+            pass
+        return centre_offset(self.x.frame(wid))
+
+    def assertNearCentre(self, offset, why):
+        self.assertTrue(abs(offset[0]) <= 1 and abs(offset[1]) <= 1,
+                        f"{why}: its frame's centre is {offset} off the screen's")
+
+    def test_boxes_come_out_centred_on_the_screen_by_their_frame(self):
+        self.assertNearCentre(self.settled_centre_offset(flows.CAPTION), "the main window at start")
+
+        def calculate(entry):
+            self.program.type_entry(entry)
+            self.program.click(self.program.button())
+
+        boxes = (
+            ("vorlenta", lambda: calculate(""), "Return"),
+            ("Error", lambda: calculate("1/1/2000"), "Return"),
+            ("Confirm", lambda: self.program.key("alt+F4"), "n"),
+            (ABOUT, lambda: press(self.program.menu_item("Info")), "Return"),
+        )
+        for title, show, dismiss in boxes:
+            for showing in ("first", "second"):
+                with self.subTest(box=title, showing=showing):
+                    show()
+                    self.program.box(title)
+                    offset = self.settled_centre_offset(title)
+                    self.program.key(dismiss)
+                    wait_until(lambda: title not in self.program.boxes_up(), 10, f"{title!r} to close")
+                    self.assertNearCentre(offset, f"{title!r} at its {showing} showing")
+                    self.assertTypingReplacesEntry(f"after {title!r}")
+        self.assertIsNone(self.program.proc.poll())
+
 
 def main():
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
