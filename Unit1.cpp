@@ -13,11 +13,13 @@
 #include "platform/statuspanel.h"
 
 #include "resources/vorlenta16.xpm"
+#include "resources/vorlenta32.xpm"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -67,7 +69,10 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
-    setWindowIcon(QPixmap(vorlenta16)); // from data compiled in, as the application icon
+    // From data compiled in, as the application icon. The title bar takes the small one, a taskbar the large.
+    QIcon icon{QPixmap(vorlenta16)};
+    icon.addPixmap(QPixmap(vorlenta32));
+    setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
 

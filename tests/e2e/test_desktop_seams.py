@@ -376,6 +376,11 @@ class DesktopSeamsTest(unittest.TestCase):
                     self.assertTypingReplacesEntry(f"after {title!r}")
         self.assertIsNone(self.program.proc.poll())
 
+    # -- what a taskbar gets
+
+    def test_main_window_hands_over_both_icon_sizes(self):
+        self.assertEqual(sorted(self.x.icon_sizes(self.main_window())), [(16, 16), (32, 32)])
+
 
 def main():
     if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
