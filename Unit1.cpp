@@ -116,6 +116,7 @@ TMain::TMain(QWidget* parent)
     platform::OnEvent(Chiudi1, &QAction::triggered, this, [this] { Chiudi1Click(Chiudi1); });
     platform::OnEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMain::CommitDataRequest);
+    qApp->installEventFilter(this);
     platform::InstallWindowKeys(this);
     platform::ActivationRecord::Instance().RegisterForm(this, [this] { FormActivate(this); });
 
@@ -244,15 +245,33 @@ bool TMain::CloseQuery()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    // Ended by the session, which has had its answer already.
+    if (EndingWithSession) {
+        event->accept();
+        return;
+    }
     event->setAccepted(CloseQuery());
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The session manager's Die reaches the program as a request to quit, which closes the windows.
+    if (watched == qApp && event->type() == QEvent::Quit && SessionMayEnd)
+        EndingWithSession = true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::CommitDataRequest(QSessionManager& manager)
 {
-    if (!manager.allowsInteraction())
+    if (!manager.allowsInteraction()) {
+        SessionMayEnd = true;
         return;
-    const bool mayEnd = CloseQuery();
-    manager.release();
-    if (!mayEnd)
+    }
+    SessionMayEnd = CloseQuery();
+    // A refusal is told as the interaction ends; releasing the interaction first would tell the session
+    // manager that the user let it go on.
+    if (SessionMayEnd)
+        manager.release();
+    else
         manager.cancel();
 }

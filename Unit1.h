@@ -39,9 +39,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CommitDataRequest(QSessionManager& manager);
+
+    bool SessionMayEnd = false;     // the last log-off or shut-down asked was agreed to
+    bool EndingWithSession = false; // and the session is ending the program
 };
 
 extern TMain* Main;

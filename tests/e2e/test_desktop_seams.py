@@ -10,6 +10,7 @@ manager sees is read from the X server's window properties.
 
 import datetime
 import os
+import signal
 import sys
 import time
 import unittest
@@ -380,6 +381,95 @@ class DesktopSeamsTest(unittest.TestCase):
 
     def test_main_window_hands_over_both_icon_sizes(self):
         self.assertEqual(sorted(self.x.icon_sizes(self.main_window())), [(16, 16), (32, 32)])
+
+
+# ---- a session manager ---------------------------------------------------------------
+
+class SessionManager:
+    """xsmp_manager, reporting what its clients tell it, one line each."""
+
+    def __init__(self, path):
+        self.proc = desktop().spawn("xsmp-manager", [path])
+        self.seen = 0  # lines already consumed by expect()
+        listening = self.expect("listening ")
+        self.address = listening.split(" ", 1)[1]
+
+    def lines(self):
+        for _, proc, log_path in desktop()._procs:
+            if proc is self.proc:
+                with open(log_path) as log:
+                    return log.read().splitlines()
+        return []
+
+    def expect(self, start, timeout=30):
+        """The next line from the manager that starts so; the lines before it are passed over."""
+        def next_line():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the session manager exited: {self.lines()}")
+            lines = self.lines()
+            for index in range(self.seen, len(lines)):
+                if lines[index].startswith(start):
+                    self.seen = index + 1
+                    return lines[index]
+            return None
+        return wait_until(next_line, timeout, f"the session manager to report {start!r} (so far {self.lines()})")
+
+    def since(self):
+        return self.lines()[self.seen:]
+
+    def shut_down(self):
+        os.kill(self.proc.pid, signal.SIGUSR1)
+
+    def stop(self):
+        desktop().stop_process(self.proc)
+
+
+class SessionTest(unittest.TestCase):
+    def setUp(self):
+        path = os.environ.get("VORLENTA_XSMP_MANAGER")
+        if not path or not os.access(path, os.X_OK):
+            self.fail("VORLENTA_XSMP_MANAGER names no session manager (the xsmp_manager of the build tree)")
+        self.manager = SessionManager(path)
+        self.program = Program(extra_env={"SESSION_MANAGER": self.manager.address})
+        self.manager.expect("registered")
+
+    def tearDown(self):
+        if not self._outcome.success:
+            print(f"\n--- program output ({self.id()}):\n{self.program.output()}\n--- session manager:\n"
+                  + "\n".join(self.manager.lines()), file=sys.stderr)
+        self.program.stop()
+        self.manager.stop()
+
+    def confirm_shut_down(self, answer):
+        self.manager.shut_down()
+        self.manager.expect("interact-request")
+        box = self.program.box("Confirm")
+        self.assertEqual(flows.box_texts(box), ["Termino ora? ?"])
+        self.program.answer(box, answer)
+
+    def test_shut_down_answered_no_is_cancelled_and_the_program_runs_on(self):
+        self.confirm_shut_down("No")
+        # The user's No is told as such when the interaction ends, not as a plain "done".
+        self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=1")
+        self.manager.expect("shutdown-cancelled")
+        self.manager.expect("save-yourself-done")
+        time.sleep(SETTLE)
+        self.assertNotIn("die", self.manager.lines())
+        self.assertIsNone(self.program.proc.poll(), "the program ended after No")
+        self.assertEqual(self.program.boxes_up(), [])
+        self.program.type_entry("03/11/2007")
+        press(self.program.button())
+        wait_until(lambda: self.program.result(DAYS) != "", 10, "the program to calculate after the log-off it refused")
+
+    def test_shut_down_answered_yes_goes_ahead_and_the_program_ends_with_0(self):
+        self.confirm_shut_down("Yes")
+        self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=0")
+        self.assertEqual(self.manager.expect("save-yourself-done"), "save-yourself-done success=1")
+        self.manager.expect("die")
+        wait_until(lambda: self.program.proc.poll() is not None, 30,
+                   f"the program to end once told to (boxes up: {self.program.boxes_up()})")
+        self.assertEqual(self.program.proc.returncode, 0)
+        self.assertNotIn("shutdown-cancelled", self.manager.lines())
 
 
 def main():

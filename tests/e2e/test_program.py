@@ -122,9 +122,10 @@ def press(acc):
 # ---- the program ---------------------------------------------------------------
 
 class Program:
-    def __init__(self):
+    def __init__(self, extra_env=None):
         env = dict(DESKTOP.env)
         env.update(QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(extra_env or {})
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
         # the accessibility bridge loaded.
