@@ -65,8 +65,7 @@ void TAboutBox::showEvent(QShowEvent* event)
     if (ProgramIcon->pixmap().isNull())
         ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
     // It belongs to the main window, as a platform dialog does: kept above it, minimised and brought back with
-    // it, offered neither minimising nor maximising. Not its child widget, which disabling the main window would
-    // disable too.
+    // it. Not its child widget, which disabling the main window would disable too.
     if (Main)
         windowHandle()->setTransientParent(Main->windowHandle());
     QDialog::showEvent(event);
