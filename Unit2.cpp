@@ -73,8 +73,9 @@ void TAboutBox::showEvent(QShowEvent* event)
 
 void TAboutBox::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
     platform::Guarded(this, [this] { OKButtonClick(this); });
+    // Taken, though it has hidden already: a close refused would stop the program from quitting with it.
+    event->accept();
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)

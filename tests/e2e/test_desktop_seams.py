@@ -462,6 +462,14 @@ class SessionTest(unittest.TestCase):
         wait_until(lambda: self.program.result(DAYS) != "", 10, "the program to calculate after the log-off it refused")
 
     def test_shut_down_answered_yes_goes_ahead_and_the_program_ends_with_0(self):
+        self.shut_down_answered_yes()
+
+    def test_shut_down_answered_yes_ends_the_program_with_the_about_box_up(self):
+        press(self.program.menu_item("Info"))
+        self.program.box(ABOUT)
+        self.shut_down_answered_yes()
+
+    def shut_down_answered_yes(self):
         self.confirm_shut_down("Yes")
         self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=0")
         self.assertEqual(self.manager.expect("save-yourself-done"), "save-yourself-done success=1")
