@@ -395,11 +395,7 @@ class SessionManager:
         self.address = listening.split(" ", 1)[1]
 
     def lines(self):
-        for _, proc, log_path in desktop()._procs:
-            if proc is self.proc:
-                with open(log_path) as log:
-                    return log.read().splitlines()
-        return []
+        return desktop().log_tail(self.proc, lines=100000).splitlines()
 
     def expect(self, start, timeout=30):
         """The next line from the manager that starts so; the lines before it are passed over."""
