@@ -203,7 +203,8 @@ class DesktopSeamsTest(unittest.TestCase):
                 about = self.open_about()
                 dismiss(about)
                 self.assertAboutGone(f"{way} to dismiss the About box")
-                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "the activation to refresh Edit1")
+                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10,
+                           "the activation to refresh Edit1")
                 self.assertTypingReplacesEntry(f"after {way} on the About box")
         self.assertIsNone(self.program.proc.poll())
 
