@@ -15,6 +15,7 @@ import sys
 import time
 import unittest
 
+sys.dont_write_bytecode = True  # the flows it imports stay in the source tree uncompiled
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_program as flows  # noqa: E402
 from test_program import (AGE_LINE, DAYS, SETTLE, Program, extents, find, has_state, press,  # noqa: E402
