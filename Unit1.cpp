@@ -13,14 +13,15 @@
 #include "platform/placement.h"
 #include "platform/region.h"
 #include "platform/statuspanel.h"
-#include "platform/stayabove.h"
 
 #include "resources/vorlenta16.xpm"
+#include "resources/vorlenta32.xpm"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
@@ -71,7 +72,10 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
-    setWindowIcon(QPixmap(vorlenta16)); // from data compiled in, as the application icon
+    // From data compiled in, as the application icon. The title bar takes the small one, a taskbar the large.
+    QIcon icon{QPixmap(vorlenta16)};
+    icon.addPixmap(QPixmap(vorlenta32));
+    setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
 
@@ -121,6 +125,7 @@ TMain::TMain(QWidget* parent)
     platform::OnEvent(Chiudi1, &QAction::triggered, this, [this] { Chiudi1Click(Chiudi1); });
     platform::OnEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMain::CommitDataRequest);
+    qApp->installEventFilter(this);
     platform::InstallWindowKeys(this);
     platform::ActivationRecord::Instance().RegisterForm(this, [this] { FormActivate(this); });
 
@@ -198,8 +203,7 @@ void TMain::AppException(QObject*, std::exception_ptr)
 
 void TMain::Info1Click(QObject*)
 {
-    setEnabled(false);
-    platform::StayAbove(AboutBox, this);
+    platform::SetFormEnabled(this, false);
     AboutBox->show();
     AboutBox->raise();
     AboutBox->activateWindow();
@@ -260,15 +264,33 @@ bool TMain::CloseQuery()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    // Ended by the session, which has had its answer already.
+    if (EndingWithSession) {
+        event->accept();
+        return;
+    }
     event->setAccepted(CloseQuery());
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    // The session manager's Die reaches the program as a request to quit, which closes the windows.
+    if (watched == qApp && event->type() == QEvent::Quit && SessionMayEnd)
+        EndingWithSession = true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMain::CommitDataRequest(QSessionManager& manager)
 {
-    if (!manager.allowsInteraction())
+    if (!manager.allowsInteraction()) {
+        SessionMayEnd = true;
         return;
-    const bool mayEnd = CloseQuery();
-    manager.release();
-    if (!mayEnd)
+    }
+    SessionMayEnd = CloseQuery();
+    // A refusal is told as the interaction ends; releasing the interaction first would tell the session
+    // manager that the user let it go on.
+    if (SessionMayEnd)
+        manager.release();
+    else
         manager.cancel();
 }

@@ -48,11 +48,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Today's fields and the status line, as an activation reads them.
     void ReadToday();
     void CommitDataRequest(QSessionManager& manager);
+
+    bool SessionMayEnd = false;     // the last log-off or shut-down asked was agreed to
+    bool EndingWithSession = false; // and the session is ending the program
 };
 
 extern TMain* Main;

@@ -5,6 +5,8 @@
 #include "platform/contrast.h"
 #include "platform/formscale.h"
 #include "platform/guard.h"
+#include "platform/placement.h"
+#include "platform/stayabove.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,6 +22,8 @@ TAboutBox::TAboutBox(QWidget* parent)
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
+    // The window system keeps it in front and takes no close request to the main window while it is up.
+    setWindowModality(Qt::ApplicationModal);
 
     // Pixel heights cannot be stored with the form, only points.
     QFont formFont = font();
@@ -40,12 +44,13 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     platform::OnEvent(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
     platform::ActivationRecord::Instance().RegisterForm(this, nullptr);
+    platform::CentreOnScreenAtFirstShowing(this);
 }
 
 void TAboutBox::OKButtonClick(QObject*)
 {
     // Enabled first: only an enabled window can take the activation back.
-    Main->setEnabled(true);
+    platform::SetFormEnabled(Main, true);
     setAttribute(Qt::WA_Moved); // shown again where it was dismissed
     hide();
     Main->raise();
@@ -57,13 +62,17 @@ void TAboutBox::showEvent(QShowEvent* event)
     // Decoded at first showing: reading the file loads every image-format plugin, which start-up need not wait for.
     if (ProgramIcon->pixmap().isNull())
         ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/pictures/about.png")));
+    // It belongs to the main window, as a platform dialog does: kept above it, minimised and brought back with
+    // it. Not its child widget, which disabling the main window would disable too.
+    platform::StayAbove(this, Main);
     QDialog::showEvent(event);
 }
 
 void TAboutBox::closeEvent(QCloseEvent* event)
 {
-    event->ignore();
     platform::Guarded(this, [this] { OKButtonClick(this); });
+    // Taken, though it has hidden already: a close refused would stop the program from quitting with it.
+    event->accept();
 }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)

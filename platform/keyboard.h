@@ -8,7 +8,10 @@ namespace platform {
 // - Alt+letter presses the button with that access key before any menu item
 //   with the same letter is considered;
 // - the letter alone presses it too while a button has the focus;
-// - F10 takes the keyboard to the menu bar, as Alt does.
+// - F10 takes the keyboard to the menu bar, as Alt does; there, an item without
+//   a submenu runs at once on its access key, and the keyboard leaves the menu
+//   bar before it runs. Assistive technology is told these keys: an item whose
+//   Alt+letter a button takes is reached by F10 and the letter.
 void InstallWindowKeys(QWidget* window);
 
 } // namespace platform

@@ -2,14 +2,13 @@
 
 #include "platform/activation.h"
 #include "platform/apptitle.h"
+#include "platform/placement.h"
 #include "platform/stayabove.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QTimer>
 
 namespace platform {
 
@@ -30,11 +29,7 @@ QAbstractButton* Run(QMessageBox& box)
     const QPointer<QWidget> owner = ActivationRecord::Instance().Current();
     StayAbove(&box, owner);
     ActivationRecord::ModalScope scope(&box);
-    // Centred on the screen once its size is known, whatever the window manager suggests.
-    QTimer::singleShot(0, &box, [&box] {
-        if (QScreen* screen = box.screen())
-            box.move(screen->availableGeometry().center() - QRect(QPoint(), box.frameGeometry().size()).center());
-    });
+    CentreOnScreenAtFirstShowing(&box);
     box.exec();
     // The form that had the focus gets it back, as a modal box's owner does; not every window
     // system hands it back by itself.

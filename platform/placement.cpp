@@ -1,53 +1,134 @@
 #include "platform/placement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
 namespace {
 
-void Centre(QWidget* window, const QSize& outerSize)
+enum class Area { Desktop, Screen };
+
+// Framed, and its frame known: while the window system is still framing a window, Qt may report a frame that
+// does not even surround the window.
+bool Framed(const QWidget* window)
 {
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        window->move(screen->virtualGeometry().center() - QPoint(outerSize.width() / 2, outerSize.height() / 2));
+    const QRect frame = window->frameGeometry();
+    return frame != window->geometry() && frame.contains(window->geometry());
+}
+
+QMargins FrameMargins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// Until the window system has framed it, a window's frame is taken to be like the program's other windows'.
+QMargins LikelyFrameMargins(const QWidget* window)
+{
+    if (Framed(window))
+        return FrameMargins(window);
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows) {
+        if (other != window && other->isVisible() && Framed(other))
+            return FrameMargins(other);
+    }
+    return {};
+}
+
+// Where a window's frame goes to be centred.
+QPoint CentredFramePosition(const QSize& outerSize, Area area)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    const QRect target = area == Area::Desktop ? screen->virtualGeometry() : screen->geometry();
+    return {target.x() + (target.width() - outerSize.width()) / 2,
+            target.y() + (target.height() - outerSize.height()) / 2};
 }
 
 class FirstShowing : public QObject {
 public:
-    explicit FirstShowing(QWidget* window)
-        : QObject(window), m_window(window)
+    FirstShowing(QWidget* window, Area area)
+        : QObject(window), m_window(window), m_area(area)
     {
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
-            Centre(m_window, m_window->sizeHint());
-        } else if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Expose) {
-            if (m_window->frameGeometry().size() != m_window->size()) {
-                Centre(m_window, m_window->frameGeometry().size());
-                deleteLater();
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched != m_window)
+                break;
+            m_shown = true;
+            CentreLikelyFrame();
+            // Exposed once mapped, and so framed, which the widget itself is not told.
+            if (QWindow* handle = m_window->windowHandle())
+                handle->installEventFilter(this);
+            break;
+        case QEvent::Resize: // a box may size itself as it is shown
+            if (m_shown && !event->spontaneous() && !Framed(m_window))
+                CentreLikelyFrame();
+            break;
+        case QEvent::Expose:
+        case QEvent::WindowActivate:
+            if (m_shown && Framed(m_window)) {
+                m_window->move(CentredFramePosition(m_window->frameGeometry().size(), m_area));
+                Done();
             }
-        } else if (event->type() == QEvent::Move && event->spontaneous() && m_window->isActiveWindow()) {
-            deleteLater(); // the user placed it
+            break;
+        case QEvent::Move:
+            if (watched == m_window && event->spontaneous() && m_window->isActiveWindow())
+                Done(); // the user placed it
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    // Placed before the window system frames it, a window's position is its client area's, which the frame
+    // then surrounds.
+    void CentreLikelyFrame()
+    {
+        const QMargins margins = LikelyFrameMargins(m_window);
+        const QPoint frame = CentredFramePosition(m_window->size().grownBy(margins), m_area);
+        m_window->move(Framed(m_window) ? frame : frame + QPoint(margins.left(), margins.top()));
+    }
+
+    void Done()
+    {
+        if (QWindow* handle = m_window->windowHandle())
+            handle->removeEventFilter(this);
+        m_window->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget* m_window;
+    Area m_area;
+    bool m_shown = false;
 };
 
 } // namespace
 
 void CentreOnDesktopAtFirstShowing(QWidget* window)
 {
-    new FirstShowing(window);
+    new FirstShowing(window, Area::Desktop);
+}
+
+void CentreOnScreenAtFirstShowing(QWidget* window)
+{
+    new FirstShowing(window, Area::Screen);
 }
 
 } // namespace platform

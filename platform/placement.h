@@ -4,9 +4,12 @@ class QWidget;
 
 namespace platform {
 
-// Centres a window, frame included, on the whole desktop (all screens) at its
-// first showing. The frame is known only once the window system has framed
-// the window, so the place is corrected then.
+// Centre a window, frame included, at its first showing: on the whole desktop
+// (all screens), or on the primary screen. The frame is known only once the
+// window system has framed the window; until then it is taken to be as wide as
+// the frame of another window of the program, and the place is corrected once
+// the window's own frame is known.
 void CentreOnDesktopAtFirstShowing(QWidget* window);
+void CentreOnScreenAtFirstShowing(QWidget* window);
 
 } // namespace platform

@@ -235,6 +235,7 @@ void TestAboutBox::dismissal()
     const QString line = Main->Label6->text();
     QVERIFY(!days.isEmpty() && !hours.isEmpty() && !line.isEmpty());
     Main->Edit1->clear();
+    Main->Edit1->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(Main->Edit1, QStringLiteral("12/12/19"));
 
     QVERIFY(OpenAboutBox());
@@ -272,6 +273,9 @@ void TestAboutBox::dismissal()
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label6->text(), line);
+    // The focus is back in Edit1 with its whole text selected: the first key typed replaces it.
+    QCOMPARE(QApplication::focusWidget(), Main->Edit1);
+    QCOMPARE(Main->Edit1->selectedText(), Main->Edit1->text());
 }
 
 // Shown as the active window, the box holds the activation at once; dismissing it

@@ -105,7 +105,7 @@ def find(root, role, name=None, text=False):
                 and (not text or acc.queryText() is not None) and showing(acc))
     found = find_all(root, matches)
     if len(found) != 1:
-        raise LookupError(f"{len(found)} showing objects of role {role.value_nick} named {name!r}")
+        raise LookupError(f"{len(found)} showing objects of role {role} named {name!r}")
     return found[0]
 
 

@@ -125,10 +125,15 @@ void TestMainStartup::caption()
 void TestMainStartup::windowIcon()
 {
     const QIcon icon = Main->windowIcon();
-    QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    // The title bar's icon, and the application icon for a taskbar, each drawn at its own size.
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
     const QImage image = icon.pixmap(16, 16).toImage();
+    QCOMPARE(image.size(), QSize(16, 16));
     QCOMPARE(image.pixelColor(0, 0), QColor(0xFE, 0xFE, 0x01)); // the yellow ground
     QCOMPARE(image.pixelColor(3, 1), QColor(0x01, 0x01, 0xFE)); // the blue V
+    const QImage large = icon.pixmap(32, 32).toImage();
+    QCOMPARE(large.size(), QSize(32, 32));
+    QCOMPARE(large.pixelColor(0, 0), QColor(0xFF, 0xFF, 0x00)); // the application icon's yellow
 }
 
 void TestMainStartup::centredOnDesktop()

@@ -1,0 +1,489 @@
+"""Where the program meets a real desktop: the keyboard focus after a box,
+the menu bar's access keys, the window manager while the About box is up,
+where boxes come out, the icons handed to a taskbar.
+
+    test_desktop_seams.py PATH_TO_VORLENTA [unittest options]
+
+Runs in the X desktop of test_program.py (Xvfb and openbox); what the window
+manager sees is read from the X server's window properties.
+"""
+
+import datetime
+import os
+import signal
+import sys
+import time
+import unittest
+
+sys.dont_write_bytecode = True  # the flows it imports stay in the source tree uncompiled
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_program as flows  # noqa: E402
+from test_program import (AGE_LINE, DAYS, SETTLE, Program, extents, find, has_state, press,  # noqa: E402
+                          text_of, today_entry)
+from virtualdesktop import wait_until  # noqa: E402
+
+from Xlib import X, display as xdisplay  # noqa: E402
+
+ABOUT = "Informazione"
+
+
+def setUpModule():
+    flows.setUpModule()
+
+
+def tearDownModule():
+    flows.tearDownModule()
+
+
+def atspi():
+    return flows.pyatspi
+
+
+def desktop():
+    return flows.DESKTOP
+
+
+# ---- what the window manager sees ------------------------------------------------
+
+class XServer:
+    """The X server's view of the program's top-level windows."""
+
+    def __init__(self):
+        self.display = xdisplay.Display(desktop().display)
+        self.root = self.display.screen().root
+
+    def close(self):
+        self.display.close()
+
+    def atom(self, name):
+        return self.display.intern_atom(name)
+
+    def _property(self, window, name):
+        reply = window.get_full_property(self.atom(name), X.AnyPropertyType)
+        return list(reply.value) if reply is not None else None
+
+    def _window(self, wid):
+        return self.display.create_resource_object("window", wid)
+
+    def managed(self):
+        return self._property(self.root, "_NET_CLIENT_LIST") or []
+
+    def stacking(self):
+        """Managed windows, bottom first."""
+        return self._property(self.root, "_NET_CLIENT_LIST_STACKING") or []
+
+    def active(self):
+        ids = self._property(self.root, "_NET_ACTIVE_WINDOW")
+        return ids[0] if ids else None
+
+    def title(self, wid):
+        reply = self._window(wid).get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+        return reply.value.decode() if reply is not None else None
+
+    def window(self, pid, title):
+        """The managed window of that process with that title."""
+        def found():
+            matches = [wid for wid in self.managed()
+                       if (self._property(self._window(wid), "_NET_WM_PID") or [None])[0] == pid
+                       and self.title(wid) == title]
+            return matches[0] if len(matches) == 1 else None
+        return wait_until(found, 20, f"the window manager to manage the window {title!r}")
+
+    def frame(self, wid):
+        """The window's outer rectangle, frame included: x, y, width, height."""
+        window = self._window(wid)
+        geometry = window.get_geometry()
+        origin = window.translate_coords(self.root, 0, 0)
+        left, right, top, bottom = self._property(window, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
+        return (-origin.x - left, -origin.y - top, geometry.width + left + right, geometry.height + top + bottom)
+
+    def frame_extents(self, wid):
+        return self._property(self._window(wid), "_NET_FRAME_EXTENTS")
+
+    def transient_for(self, wid):
+        ids = self._property(self._window(wid), "WM_TRANSIENT_FOR")
+        return ids[0] if ids else None
+
+    def allowed_actions(self, wid):
+        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
+                                                                            "_NET_WM_ALLOWED_ACTIONS") or []}
+
+    def states(self, wid):
+        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
+                                                                            "_NET_WM_STATE") or []}
+
+    def motif_hints(self, wid):
+        return self._property(self._window(wid), "_MOTIF_WM_HINTS") or []
+
+    def viewable(self, wid):
+        return self._window(wid).get_attributes().map_state == X.IsViewable
+
+    def icon_sizes(self, wid):
+        data = self._property(self._window(wid), "_NET_WM_ICON") or []
+        sizes = []
+        while len(data) >= 2:
+            width, height = data[0], data[1]
+            sizes.append((width, height))
+            data = data[2 + width * height:]
+        return sizes
+
+
+def xid(wid):
+    return hex(wid)
+
+
+def centre_offset(frame):
+    """How far the frame's centre lies from the screen's, in x and y."""
+    x, y, width, height = frame
+    return (x + width / 2 - desktop().WIDTH / 2, y + height / 2 - desktop().HEIGHT / 2)
+
+
+# ---- the tests -----------------------------------------------------------------------
+
+class DesktopSeamsTest(unittest.TestCase):
+    def setUp(self):
+        self.program = Program()
+        self.x = XServer()
+        desktop().xdotool("mousemove", "0", "0")
+
+    def tearDown(self):
+        if not self._outcome.success or self.program.proc.poll() not in (None, 0):
+            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
+        self.x.close()
+        self.program.stop()
+
+    # -- helpers
+
+    def main_window(self):
+        return self.x.window(self.program.proc.pid, flows.CAPTION)
+
+    def open_about(self):
+        press(self.program.menu_item("Info"))  # the About box has no modal loop
+        about = self.program.box(ABOUT)
+        wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
+        return about
+
+    def assertAboutGone(self, why):
+        wait_until(lambda: ABOUT not in self.program.boxes_up(), 10, why)
+
+    def assertTypingReplacesEntry(self, why):
+        """The focus is in Edit1 with its whole text selected: the first key typed replaces it."""
+        entry = self.program.entry()
+        wait_until(lambda: has_state(self.program.frame, atspi().STATE_ACTIVE), 10, f"the main window active {why}")
+        wait_until(lambda: has_state(self.program.entry(), atspi().STATE_FOCUSED), 10, f"Edit1 focused {why}")
+        text = entry.queryText()
+        self.assertEqual(text.getNSelections(), 1, f"nothing selected in Edit1 {why}")
+        self.assertEqual(text.getSelection(0), (0, len(text_of(entry))), f"not the whole text selected {why}")
+        desktop().xdotool("type", "--delay", "20", "03/11/2007")
+        wait_until(lambda: text_of(self.program.entry()) == "03/11/2007", 10, f"typing to replace Edit1 {why}")
+
+    # -- the focus after a box
+
+    def test_focus_back_in_entry_after_each_way_of_dismissing_the_about_box(self):
+        def ok_button(about):
+            self.program.click(find(about, atspi().ROLE_PUSH_BUTTON, "OK"))
+
+        def close_box(about):
+            # openbox's close button is the last one of the title bar, at its right end.
+            wid = self.x.window(self.program.proc.pid, ABOUT)
+            x, y, width, _ = self.x.frame(wid)
+            left, right, top, _ = self.x.frame_extents(wid)
+            desktop().xdotool("mousemove", str(x + width - right - top // 2), str(y + top // 2), "click", "1")
+            desktop().xdotool("mousemove", "0", "0")
+
+        ways = {
+            "OK clicked": ok_button,
+            "Enter": lambda about: self.program.key("Return"),
+            "space": lambda about: self.program.key("space"),
+            "its close box": close_box,
+            "Alt+F4": lambda about: self.program.key("alt+F4"),
+        }
+        for way, dismiss in ways.items():
+            with self.subTest(way=way):
+                self.program.type_entry("not a date")
+                about = self.open_about()
+                dismiss(about)
+                self.assertAboutGone(f"{way} to dismiss the About box")
+                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10,
+                           "the activation to refresh Edit1")
+                self.assertTypingReplacesEntry(f"after {way} on the About box")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_focus_back_in_entry_after_the_message_boxes(self):
+        for entry, title in (("", "vorlenta"), ("1/1/2000", "Error")):
+            with self.subTest(box=title):
+                self.program.type_entry(entry)
+                self.program.click(self.program.button())
+                self.program.box(title)
+                self.program.key("Return")
+                wait_until(lambda: title not in self.program.boxes_up(), 10, f"Enter to close {title!r}")
+                self.assertTypingReplacesEntry(f"after the box {title!r}")
+
+    def test_focus_back_in_entry_after_no_to_close_from_the_menu_bar(self):
+        self.program.type_entry("not a date")
+        self.program.key("F10")
+        wait_until(lambda: has_state(self.program.menu_item("Info"), atspi().STATE_FOCUSED), 10,
+                   "F10 to take the keyboard to the menu bar")
+        self.program.key("Right")
+        self.program.key("Return")
+        self.program.box("Confirm")
+        self.program.key("n")
+        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        self.assertFalse(has_state(self.program.menu_item("Chiudi"), atspi().STATE_FOCUSED),
+                         "the menu bar kept the keyboard")
+        self.assertTypingReplacesEntry("after No to Chiudi from the menu bar")
+
+    # -- the menu bar's access keys
+
+    def run_menu_item(self, keys, item):
+        """Presses keys (xdotool names, one after another); returns what came up, answered."""
+        for key in keys:
+            self.program.key(key)
+        if item == "Chiudi":
+            self.program.box("Confirm")
+            self.program.key("n")
+            wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        else:
+            about = self.program.box(ABOUT)
+            wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
+            self.program.key("Return")
+            self.assertAboutGone("Enter to dismiss the About box")
+
+    def test_menu_access_keys_run_their_item_at_once(self):
+        for keys, item in ((("F10", "c"), "Chiudi"), (("alt", "c"), "Chiudi"),
+                           (("F10", "i"), "Info"), (("alt", "i"), "Info")):
+            with self.subTest(keys=keys):
+                self.program.type_entry("03/11/2007")
+                self.run_menu_item(keys, item)
+                self.assertEqual(self.program.result(DAYS), "", "Calcola ran")
+                self.assertTypingReplacesEntry(f"after {' then '.join(keys)}")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_accessible_shortcut_of_each_menu_item_reaches_it(self):
+        for item in ("Info", "Chiudi"):
+            with self.subTest(item=item):
+                binding = self.program.menu_item(item).queryAction().getKeyBinding(0)
+                self.assertTrue(binding, f"no shortcut reported for {item!r}")
+                # Qt's key names, one key of a sequence after another: "F10, C".
+                keys = ["+".join(part.lower() if len(part) == 1 or part in ("Alt", "Ctrl", "Shift") else part
+                                 for part in chord.split("+"))
+                        for chord in binding.split(";")[0].split(", ")]
+                self.program.type_entry("03/11/2007")
+                self.run_menu_item(keys, item)
+                self.assertEqual(self.program.result(DAYS), "", f"{binding!r} ran Calcola, not {item!r}")
+
+    # -- the window manager while the About box is up
+
+    def assertAboutInFront(self, main, about, why):
+        def in_front():
+            stacking = self.x.stacking()
+            return (self.x.viewable(about) and main in stacking and about in stacking
+                    and stacking.index(about) > stacking.index(main))
+        wait_until(in_front, 10, f"the About box above the main window {why}")
+
+    def test_main_window_takes_no_close_request_nor_raise_while_the_about_box_is_up(self):
+        self.open_about()
+        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
+        desktop().run("wmctrl", "-i", "-c", xid(main))
+        time.sleep(SETTLE)
+        self.assertNotIn("Confirm", self.program.boxes_up(), "a close request to the main window asked to end")
+        self.assertIn(ABOUT, self.program.boxes_up())
+
+        # Its status bar stands below the About box.
+        x, y, width, height = extents(find(self.program.frame, atspi().ROLE_STATUS_BAR))
+        point = (x + width // 2, y + height // 2)
+        ax, ay, aw, ah = self.x.frame(about)
+        self.assertFalse(ax <= point[0] < ax + aw and ay <= point[1] < ay + ah, "the About box covers the status bar")
+        desktop().xdotool("mousemove", str(point[0]), str(point[1]), "click", "1")
+        desktop().xdotool("mousemove", "0", "0")
+        time.sleep(SETTLE)
+        self.assertAboutInFront(main, about, "after a click on the main window")
+        self.assertNotIn("Confirm", self.program.boxes_up())
+
+        self.program.key("Return")
+        self.assertAboutGone("Enter to dismiss the About box")
+        desktop().run("wmctrl", "-i", "-c", xid(main))  # heard again once the About box is gone
+        self.program.box("Confirm")
+        self.program.key("n")
+        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        self.assertIsNone(self.program.proc.poll())
+
+    def test_about_box_belongs_to_the_main_window(self):
+        self.open_about()
+        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
+        self.assertEqual(self.x.transient_for(about), main, "the About box is not transient for the main window")
+        self.assertIn("_NET_WM_STATE_MODAL", self.x.states(about))
+        self.assertFalse({"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
+                         & self.x.allowed_actions(about), "the About box can be maximised")
+        # What it asks of the window manager: neither minimising nor maximising.
+        flags, functions, decorations = (self.x.motif_hints(about) + [0, 0, 0])[:3]
+        self.assertTrue(flags & 1 and not functions & (8 | 16), f"Motif functions {functions:#x} offer min/max")
+        self.assertTrue(flags & 2 and not decorations & (32 | 64), f"Motif decorations {decorations:#x} offer min/max")
+
+        # Whatever the window manager still lets minimise, the taskbar entry brings the About box back in front.
+        for minimised, wid in (("the main window", main), ("the About box", about)):
+            with self.subTest(minimised=minimised):
+                desktop().xdotool("windowminimize", str(wid))
+                time.sleep(SETTLE)
+                desktop().xdotool("windowactivate", str(main))
+                self.assertAboutInFront(main, about, f"after minimising {minimised} and activating the main window")
+                wait_until(lambda: self.x.active() == about, 10, "the About box to take the focus")
+                self.assertTrue(self.x.viewable(main))
+                self.assertFalse(has_state(self.program.entry(), atspi().STATE_ENABLED))
+        self.program.key("Return")
+        self.assertAboutGone("Enter to dismiss the About box")
+        self.assertTypingReplacesEntry("after the About box came back")
+
+    # -- where boxes come out
+
+    def settled_centre_offset(self, title):
+        """How far the window's frame ends up from the centre of the screen, once it is placed."""
+        wid = self.x.window(self.program.proc.pid, title)
+
+        def centred():
+            dx, dy = centre_offset(self.x.frame(wid))
+            return abs(dx) <= 1 and abs(dy) <= 1
+        try:
+            wait_until(centred, 5, "")
+            time.sleep(SETTLE)  # and left there
+        except AssertionError:
+            pass
+        return centre_offset(self.x.frame(wid))
+
+    def assertNearCentre(self, offset, why):
+        self.assertTrue(abs(offset[0]) <= 1 and abs(offset[1]) <= 1,
+                        f"{why}: its frame's centre is {offset} off the screen's")
+
+    def test_boxes_come_out_centred_on_the_screen_by_their_frame(self):
+        self.assertNearCentre(self.settled_centre_offset(flows.CAPTION), "the main window at start")
+
+        def calculate(entry):
+            self.program.type_entry(entry)
+            self.program.click(self.program.button())
+
+        boxes = (
+            ("vorlenta", lambda: calculate(""), "Return"),
+            ("Error", lambda: calculate("1/1/2000"), "Return"),
+            ("Confirm", lambda: self.program.key("alt+F4"), "n"),
+            (ABOUT, lambda: press(self.program.menu_item("Info")), "Return"),
+        )
+        for title, show, dismiss in boxes:
+            for showing in ("first", "second"):
+                with self.subTest(box=title, showing=showing):
+                    show()
+                    self.program.box(title)
+                    offset = self.settled_centre_offset(title)
+                    self.program.key(dismiss)
+                    wait_until(lambda: title not in self.program.boxes_up(), 10, f"{title!r} to close")
+                    self.assertNearCentre(offset, f"{title!r} at its {showing} showing")
+                    self.assertTypingReplacesEntry(f"after {title!r}")
+        self.assertIsNone(self.program.proc.poll())
+
+    # -- what a taskbar gets
+
+    def test_main_window_hands_over_both_icon_sizes(self):
+        self.assertEqual(sorted(self.x.icon_sizes(self.main_window())), [(16, 16), (32, 32)])
+
+
+# ---- a session manager ---------------------------------------------------------------
+
+class SessionManager:
+    """xsmp_manager, reporting what its clients tell it, one line each."""
+
+    def __init__(self, path):
+        self.proc = desktop().spawn("xsmp-manager", [path])
+        self.seen = 0  # lines already consumed by expect()
+        listening = self.expect("listening ")
+        self.address = listening.split(" ", 1)[1]
+
+    def lines(self):
+        return desktop().log_tail(self.proc, lines=100000).splitlines()
+
+    def expect(self, start, timeout=30):
+        """The next line from the manager that starts so; the lines before it are passed over."""
+        def next_line():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the session manager exited: {self.lines()}")
+            lines = self.lines()
+            for index in range(self.seen, len(lines)):
+                if lines[index].startswith(start):
+                    self.seen = index + 1
+                    return lines[index]
+            return None
+        return wait_until(next_line, timeout, f"the session manager to report {start!r} (so far {self.lines()})")
+
+    def since(self):
+        return self.lines()[self.seen:]
+
+    def shut_down(self):
+        os.kill(self.proc.pid, signal.SIGUSR1)
+
+    def stop(self):
+        desktop().stop_process(self.proc)
+
+
+class SessionTest(unittest.TestCase):
+    def setUp(self):
+        path = os.environ.get("VORLENTA_XSMP_MANAGER")
+        if not path or not os.access(path, os.X_OK):
+            self.fail("VORLENTA_XSMP_MANAGER names no session manager (the xsmp_manager of the build tree)")
+        self.manager = SessionManager(path)
+        self.program = Program(extra_env={"SESSION_MANAGER": self.manager.address})
+        self.manager.expect("registered")
+
+    def tearDown(self):
+        if not self._outcome.success:
+            print(f"\n--- program output ({self.id()}):\n{self.program.output()}\n--- session manager:\n"
+                  + "\n".join(self.manager.lines()), file=sys.stderr)
+        self.program.stop()
+        self.manager.stop()
+
+    def confirm_shut_down(self, answer):
+        self.manager.shut_down()
+        self.manager.expect("interact-request")
+        box = self.program.box("Confirm")
+        self.assertEqual(flows.box_texts(box), ["Termino ora? ?"])
+        self.program.answer(box, answer)
+
+    def test_shut_down_answered_no_is_cancelled_and_the_program_runs_on(self):
+        self.confirm_shut_down("No")
+        # The user's No is told as such when the interaction ends, not as a plain "done".
+        self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=1")
+        self.manager.expect("shutdown-cancelled")
+        self.manager.expect("save-yourself-done")
+        time.sleep(SETTLE)
+        self.assertNotIn("die", self.manager.lines())
+        self.assertIsNone(self.program.proc.poll(), "the program ended after No")
+        self.assertEqual(self.program.boxes_up(), [])
+        self.program.type_entry("03/11/2007")
+        press(self.program.button())
+        wait_until(lambda: self.program.result(DAYS) != "", 10, "the program to calculate after the log-off it refused")
+
+    def test_shut_down_answered_yes_goes_ahead_and_the_program_ends_with_0(self):
+        self.shut_down_answered_yes()
+
+    def test_shut_down_answered_yes_ends_the_program_with_the_about_box_up(self):
+        press(self.program.menu_item("Info"))
+        self.program.box(ABOUT)
+        self.shut_down_answered_yes()
+
+    def shut_down_answered_yes(self):
+        self.confirm_shut_down("Yes")
+        self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=0")
+        self.assertEqual(self.manager.expect("save-yourself-done"), "save-yourself-done success=1")
+        self.manager.expect("die")
+        wait_until(lambda: self.program.proc.poll() is not None, 30,
+                   f"the program to end once told to (boxes up: {self.program.boxes_up()})")
+        self.assertEqual(self.program.proc.returncode, 0)
+        self.assertNotIn("shutdown-cancelled", self.manager.lines())
+
+
+def main():
+    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
+        sys.exit("usage: test_desktop_seams.py PATH_TO_VORLENTA [unittest options]")
+    flows.PROGRAM = os.path.abspath(sys.argv[1])
+    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
