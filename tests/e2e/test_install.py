@@ -268,6 +268,11 @@ class PackageTest(InstalledTree, unittest.TestCase):
         self.assertIn(notice[1].replace("Copyright (c) ", "Copyright: "), copyright_text)
         self.assertIn(" ".join(notice[2].split()), " ".join(copyright_text.replace("\n .\n", "\n").split()))
         self.assertTrue(os.path.isfile(os.path.join(doc, "changelog.gz")))
+        # The metadata is under the licence it declares itself.
+        stanzas = [dict(re.findall(r"^([\w-]+): (.*)$", stanza, re.MULTILINE)) for stanza in copyright_text.split("\n\n")]
+        metainfo_license = ElementTree.parse(self.path(self.prefix, "metainfo")).getroot().findtext("metadata_license")
+        self.assertIn({"Files": f"resources/{APP_ID}.metainfo.xml", "License": metainfo_license},
+                      [{key: stanza.get(key) for key in ("Files", "License")} for stanza in stanzas])
 
     def test_program_is_hardened(self):
         program = self.path(self.prefix, "program")
