@@ -1,5 +1,5 @@
-# Installation as a desktop program (GNUInstallDirs layout, hicolor icons,
-# AppStream metainfo) and its Debian package through CPack.
+# Installation as a desktop program: GNUInstallDirs layout, hicolor icons,
+# AppStream metainfo, manual pages. The Debian package is built from debian/.
 include(GNUInstallDirs)
 
 set(VORLENTA_APP_ID it.vorlenta.Vorlenta)
@@ -11,6 +11,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/${VORLENTA_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/${VORLENTA_APP_ID}.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/vorlenta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/vorlenta.it.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1
+    RENAME vorlenta.1)
 
 # The bitmap icons are the window's own XPM drawings, converted when building.
 find_program(VORLENTA_CONVERT NAMES convert magick DOC "ImageMagick, for the PNG icons")
@@ -31,25 +34,3 @@ if(VORLENTA_CONVERT)
 else()
     message(WARNING "ImageMagick not found (Debian package imagemagick): the 16x16 and 32x32 icons are not installed")
 endif()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vorlenta)
-set(CPACK_PACKAGE_VENDOR "Vorlenta")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "age in days, hours and years from a birth date")
-set(CPACK_PACKAGE_DESCRIPTION "Vorlenta tells a person's age from the birth date typed in as GG/MM/AAAA:
-the age in days, in hours, and in years and days, counted to today.
-The interface is in Italian.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vorlenta maintainers <maintainers@vorlenta.invalid>")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries come from dpkg-shlibdeps (package dpkg-dev); the window's
-# font is "Comic Sans MS", which only fonts-comic-neue stands in for.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue")
-# Qt's own texts (an entry's context menu) in the user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-include(CPack)
