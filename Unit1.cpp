@@ -45,7 +45,8 @@ namespace {
 constexpr int DesignClientHeight = 274; // status bar included
 constexpr int FontPixelHeight = 13;
 
-QString Text(std::int32_t value)
+// Plain decimal, as every number the window shows.
+QString DecimalText(std::int32_t value)
 {
     return QString::fromStdString(core::IntToStr(value));
 }
@@ -72,13 +73,34 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
+    // In this order: the colours need the status panel, the scaling measures the fonts set before it, and
+    // FormCreate finds everything it touches made.
+    SetupWindow();
+    SetupFonts();
+    SetupStatusPanel();
+    SetupColours();
+    SetupTimer();
+    ScaleToFont();
+    ConnectHandlers();
+
+    platform::Guarded(this, [this] { FormCreate(this); });
+    Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
+    platform::CentreOnDesktopAtFirstShowing(this);
+    platform::PaintOnlyWithinRegion(this); // the closing animation's regions
+}
+
+void TMain::SetupWindow()
+{
     // From data compiled in, as the application icon. The title bar takes the small one, a taskbar the large.
     QIcon icon{QPixmap(vorlenta16)};
     icon.addPixmap(QPixmap(vorlenta32));
     setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
+}
 
+void TMain::SetupFonts()
+{
     // Pixel heights cannot be stored with the form, only points.
     QFont windowFont = font();
     windowFont.setPixelSize(FontPixelHeight);
@@ -88,30 +110,42 @@ TMain::TMain(QWidget* parent)
     menuPalette.setResolveMask(~QPalette::ResolveMask(0));
     MainMenu1->setPalette(menuPalette);
     StatusBar1->setFont(SystemFont("QStatusBar"));
-    for (QLabel* result : {Label4, Label5, Label6}) {
-        QPalette palette = result->palette();
-        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Light));
-        result->setPalette(palette);
-    }
+}
 
+void TMain::SetupStatusPanel()
+{
     StatusPanel0 = new platform::StatusPanel(StatusBar1);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // never widens the window
     StatusBar1->addWidget(StatusPanel0, 1);
     StatusBar1->setAutoFillBackground(true);
+}
 
+void TMain::SetupColours()
+{
+    for (QLabel* result : {Label4, Label5, Label6}) {
+        QPalette palette = result->palette();
+        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Light));
+        result->setPalette(palette);
+    }
     // The window's colours are fixed, the text colours the scheme's: a dark scheme's light text would vanish.
     for (QLabel* label : std::initializer_list<QLabel*>{Label1, Label2, Label3, Label7, Label4, Label5, Label6,
                                                         StatusPanel0})
         platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window);
     platform::KeepTextReadable(Edit1, QPalette::Text, QPalette::Base);
+}
 
+void TMain::SetupTimer()
+{
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(Timer1Interval);
     Timer1->setTimerType(Qt::PreciseTimer); // a coarse timer may run 5 % late, off the animation's beat
     Timer1->start(); // a timer is enabled when loaded; FormCreate stops it
+}
 
+void TMain::ScaleToFont()
+{
     platform::ScaleForm(this, DesignTextHeight);
     // Scaled apart, the area above the status bar and the bar itself can round past the scaled client height.
     ClientArea->setFixedHeight(
@@ -119,7 +153,10 @@ TMain::TMain(QWidget* parent)
     for (QLabel* heading : {Label1, Label2, Label3, Label7})
         heading->adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void TMain::ConnectHandlers()
+{
     platform::OnEvent(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
     platform::OnEvent(Info1, &QAction::triggered, this, [this] { Info1Click(Info1); });
     platform::OnEvent(Chiudi1, &QAction::triggered, this, [this] { Chiudi1Click(Chiudi1); });
@@ -128,11 +165,6 @@ TMain::TMain(QWidget* parent)
     qApp->installEventFilter(this);
     platform::InstallWindowKeys(this);
     platform::ActivationRecord::Instance().RegisterForm(this, [this] { FormActivate(this); });
-
-    platform::Guarded(this, [this] { FormCreate(this); });
-    Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
-    platform::CentreOnDesktopAtFirstShowing(this);
-    platform::PaintOnlyWithinRegion(this); // the closing animation's regions
 }
 
 void TMain::FormCreate(QObject*)
@@ -164,8 +196,8 @@ void TMain::ReadToday()
     UseProgramDateFormat();
     TodayText = platform::DateToStr(platform::Date());
     core::DecodeDateText(TodayText.toStdU32String(), TodayDay, TodayMonth, TodayYear);
-    StatusPanel0->setText(QStringLiteral(" Abbiamo Calcolato fino al: ") + Text(TodayDay) + QLatin1Char('.')
-                          + Text(TodayMonth) + QLatin1Char('.') + Text(TodayYear));
+    StatusPanel0->setText(QStringLiteral(" Abbiamo Calcolato fino al: ") + DecimalText(TodayDay) + QLatin1Char('.')
+                          + DecimalText(TodayMonth) + QLatin1Char('.') + DecimalText(TodayYear));
 }
 
 void TMain::Button1Click(QObject*)
@@ -187,8 +219,8 @@ void TMain::Button1Click(QObject*)
     if (TodayText.isEmpty())
         ReadToday();
     AgeDays = core::CountAgeDays(birth, {TodayDay, TodayMonth, TodayYear});
-    Label5->setText(Text(AgeDays));
-    Label4->setText(Text(core::AgeHours(AgeDays)));
+    Label5->setText(DecimalText(AgeDays));
+    Label4->setText(DecimalText(core::AgeHours(AgeDays)));
     Label6->move(10, Label6->y());
     Label6->setText(QString::fromStdString(core::AgeLine(birth, {TodayDay, TodayMonth, TodayYear})));
     Label6->adjustSize();

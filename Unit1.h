@@ -51,6 +51,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of construction, each named for what it sets up.
+    void SetupWindow();
+    void SetupFonts();
+    void SetupStatusPanel();
+    void SetupColours();
+    void SetupTimer();
+    void ScaleToFont();
+    void ConnectHandlers();
+
     // Today's fields and the status line, as an activation reads them.
     void ReadToday();
     void CommitDataRequest(QSessionManager& manager);
