@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int kSentinel = -1;
-constexpr std::array<std::size_t, 8> kDigitPositions{1, 2, 4, 5, 7, 8, 9, 10};
-constexpr std::string_view kTail = "' is not a valid integer value";
-constexpr std::string_view kNone = "Non hai ancora un anno !...";
-constexpr std::string_view kYearsPrefix = "Hai anni ";
+constexpr int Unwritten = -1;
+constexpr std::array<std::size_t, 8> DigitPositions{1, 2, 4, 5, 7, 8, 9, 10};
+constexpr std::string_view ErrorTail = "' is not a valid integer value";
+constexpr std::string_view NotYetAYear = "Non hai ancora un anno !...";
+constexpr std::string_view YearsPrefix = "Hai anni ";
 
 void Check(bool condition)
 {
@@ -36,7 +36,7 @@ bool IsAsciiDigit(char32_t c)
 // 1-based position of the first character that is not a digit, or 0 when all are.
 std::size_t FirstBadPosition(std::u32string_view text)
 {
-    for (std::size_t p : kDigitPositions)
+    for (std::size_t p : DigitPositions)
         if (p > text.size() || !IsAsciiDigit(text[p - 1]))
             return p;
     return 0;
@@ -71,8 +71,8 @@ std::size_t Utf8SequenceLength(std::string_view s, char32_t& decoded)
             return 0;
         decoded = (decoded << 6) | (b & 0x3F);
     }
-    static constexpr std::array<char32_t, 5> kSmallest{0, 0, 0x80, 0x800, 0x10000};
-    if (decoded < kSmallest[length] || !IsScalarValue(decoded))
+    static constexpr std::array<char32_t, 5> Smallest{0, 0, 0x80, 0x800, 0x10000};
+    if (decoded < Smallest[length] || !IsScalarValue(decoded))
         return 0;
     return length;
 }
@@ -87,8 +87,8 @@ void CheckMessage(std::string_view message, std::u32string_view text, std::size_
         Check(message == "'");
         return;
     }
-    Check(message.size() >= 1 + kTail.size() && message.front() == '\'' && message.substr(message.size() - kTail.size()) == kTail);
-    const std::string_view inner = message.substr(1, message.size() - 1 - kTail.size());
+    Check(message.size() >= 1 + ErrorTail.size() && message.front() == '\'' && message.substr(message.size() - ErrorTail.size()) == ErrorTail);
+    const std::string_view inner = message.substr(1, message.size() - 1 - ErrorTail.size());
     if (pastEnd) {
         Check(inner.empty());
         return;
@@ -101,7 +101,7 @@ void CheckMessage(std::string_view message, std::u32string_view text, std::size_
 
 bool Decode(std::u32string_view text, core::TDateParts& date)
 {
-    std::int32_t day = kSentinel, month = kSentinel, year = kSentinel;
+    std::int32_t day = Unwritten, month = Unwritten, year = Unwritten;
     const std::size_t bad = FirstBadPosition(text);
     try {
         core::DecodeDateText(text, day, month, year);
@@ -109,9 +109,9 @@ bool Decode(std::u32string_view text, core::TDateParts& date)
         Check(bad != 0);
         CheckMessage(error.what(), text, bad);
         // Only the groups wholly before the bad position are written.
-        Check(day == (bad > 2 ? Digits(text, 1, 2) : kSentinel));
-        Check(month == (bad > 5 ? Digits(text, 4, 2) : kSentinel));
-        Check(year == kSentinel);
+        Check(day == (bad > 2 ? Digits(text, 1, 2) : Unwritten));
+        Check(month == (bad > 5 ? Digits(text, 4, 2) : Unwritten));
+        Check(year == Unwritten);
         return false;
     } catch (...) {
         __builtin_trap();
@@ -126,10 +126,10 @@ bool Decode(std::u32string_view text, core::TDateParts& date)
 // "Hai anni X e Y giorni" with plain decimals, or the not-yet-a-year text.
 bool ParseAgeLine(const std::string& line, int& years, int& days)
 {
-    if (line == kNone)
+    if (line == NotYetAYear)
         return false;
-    Check(line.compare(0, kYearsPrefix.size(), kYearsPrefix) == 0);
-    std::size_t at = kYearsPrefix.size();
+    Check(line.compare(0, YearsPrefix.size(), YearsPrefix) == 0);
+    std::size_t at = YearsPrefix.size();
     auto number = [&](int& out) {
         const bool negative = at < line.size() && line[at] == '-';
         if (negative)
@@ -208,7 +208,7 @@ std::string PlainAgeLine(const core::TDateParts& birth, const core::TDateParts& 
     if (today.Month < birth.Month || (today.Month == birth.Month && today.Day < dayThisYear))
         --years;
     if (years <= 0)
-        return std::string(kNone);
+        return std::string(NotYetAYear);
     const int lastYear = birth.Year + years;
     const long long since = PlainDays(birthdayDay(lastYear), birth.Month, lastYear, today);
     char line[64];
@@ -236,7 +236,7 @@ void CheckAgainst(const core::TDateParts& birth, const core::TDateParts& today, 
         Check(days < 366);
     }
     if (days < 0)
-        Check(core::AgeLine(birth, today) == kNone);
+        Check(core::AgeLine(birth, today) == NotYetAYear);
 
     if (PlainReal(birth) && PlainReal(today)) {
         Check(days == PlainDays(birth.Day, birth.Month, birth.Year, today));
