@@ -12,8 +12,8 @@ using namespace std::chrono;
 
 namespace {
 
-constexpr year_month_day kFirst{year{1901}, March, day{1}};
-constexpr year_month_day kLast{year{2100}, February, day{28}};
+constexpr year_month_day FirstBirth{year{1901}, March, day{1}};
+constexpr year_month_day LastBirth{year{2100}, February, day{28}};
 
 core::TDateParts Parts(const year_month_day& date)
 {
@@ -31,7 +31,7 @@ QByteArray Show(const year_month_day& date)
 std::vector<year_month_day> EveryDay()
 {
     std::vector<year_month_day> all;
-    for (sys_days d = kFirst; d <= sys_days{kLast}; d += days{1})
+    for (sys_days d = FirstBirth; d <= sys_days{LastBirth}; d += days{1})
         all.emplace_back(d);
     return all;
 }
@@ -40,8 +40,8 @@ std::vector<year_month_day> EveryDay()
 std::vector<year_month_day> Todays()
 {
     std::vector<year_month_day> todays{
-        kFirst,
-        kLast,
+        FirstBirth,
+        LastBirth,
         {year{1904}, February, day{29}},
         {year{2000}, February, day{29}},
         {year{2096}, February, day{29}},
@@ -62,7 +62,7 @@ std::vector<year_month_day> Todays()
 
 // The birthday of a given year, on 28 February when that year has no 29th.
 // The program's rule gives 2100 a 29 February: that birthday then lies just
-// past kLast, so it is only ever compared, never counted from.
+// past LastBirth, so it is only ever compared, never counted from.
 year_month_day Birthday(const year_month_day& birth, year y)
 {
     const bool lacksDay = birth.month() == February && birth.day() == day{29} && static_cast<int>(y) % 4 != 0;
