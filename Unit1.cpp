@@ -129,8 +129,8 @@ void TMain::SetupColours()
         result->setPalette(palette);
     }
     // The window's colours are fixed, the text colours the scheme's: a dark scheme's light text would vanish.
-    for (QLabel* label : std::initializer_list<QLabel*>{Label1, Label2, Label3, Label7, Label4, Label5, Label6,
-                                                        StatusPanel0})
+    for (QLabel* label :
+         std::initializer_list<QLabel*>{Label1, Label2, Label3, Label7, Label4, Label5, Label6, StatusPanel0})
         platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window);
     platform::KeepTextReadable(Edit1, QPalette::Text, QPalette::Base);
 }
@@ -148,8 +148,8 @@ void TMain::ScaleToFont()
 {
     platform::ScaleForm(this, DesignTextHeight);
     // Scaled apart, the area above the status bar and the bar itself can round past the scaled client height.
-    ClientArea->setFixedHeight(
-        platform::MulDiv(DesignClientHeight, QFontMetrics(font()).height(), DesignTextHeight) - StatusBar1->height());
+    ClientArea->setFixedHeight(platform::MulDiv(DesignClientHeight, QFontMetrics(font()).height(), DesignTextHeight)
+                               - StatusBar1->height());
     for (QLabel* heading : {Label1, Label2, Label3, Label7})
         heading->adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -268,9 +268,10 @@ void TMain::Timer1Timer(QObject*)
     const int H = platform::WindowHeight(this);
     if (ShrinkPhase) {
         RegionStep += RegionStepPerTick;
-        platform::SetWindowRgn(
-            this, platform::CreateRoundRectRgn(RegionStep, RegionStep, W - RegionStep, H - RegionStep, ShrinkCornerEllipse, ShrinkCornerEllipse),
-            true);
+        platform::SetWindowRgn(this,
+                               platform::CreateRoundRectRgn(RegionStep, RegionStep, W - RegionStep, H - RegionStep,
+                                                            ShrinkCornerEllipse, ShrinkCornerEllipse),
+                               true);
     }
     if (RegionStep >= W) {
         ShrinkPhase = false;

@@ -64,7 +64,7 @@ private:
     void ReadToday();
     void CommitDataRequest(QSessionManager& manager);
 
-    bool SessionMayEnd = false;     // the last log-off or shut-down asked was agreed to
+    bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to
     bool EndingWithSession = false; // and the session is ending the program
 };
 

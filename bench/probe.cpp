@@ -66,8 +66,8 @@ protected:
         } else if (event->type() == QEvent::KeyPress && qobject_cast<QWindow*>(watched)
                    && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift) {
             // Queued behind whatever the events before it posted.
-            QMetaObject::invokeMethod(this, [this] { dprintf(m_fd, "answer %lld\n", Now()); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { dprintf(m_fd, "answer %lld\n", Now()); }, Qt::QueuedConnection);
         } else if (event->type() == QEvent::Show) {
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 m_unpainted.insert(widget);
@@ -85,12 +85,14 @@ private:
         // Queued: runs once the paint has been flushed and the loop takes over.
         if (m_unpainted.remove(widget)) {
             const QByteArray name = widget->metaObject()->className();
-            QMetaObject::invokeMethod(this, [this, name] { dprintf(m_fd, "shown %lld %s\n", Now(), name.constData()); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, name] { dprintf(m_fd, "shown %lld %s\n", Now(), name.constData()); },
+                Qt::QueuedConnection);
         }
         if (!m_painted) {
             m_painted = true;
-            QMetaObject::invokeMethod(this, [this, widget] { FirstFrame(widget->size()); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, widget] { FirstFrame(widget->size()); }, Qt::QueuedConnection);
         }
     }
 

@@ -136,7 +136,7 @@ std::string AgeLine(const TDateParts& birth, const TDateParts& today)
 bool IsValidDate(const TDateParts& date)
 {
     return date.Year >= 0 && date.Year <= 9999 && date.Month >= 1 && date.Month <= 12 && date.Day >= 1
-        && date.Day <= MonthLength(date.Month, date.Year);
+           && date.Day <= MonthLength(date.Month, date.Year);
 }
 
 } // namespace core

@@ -67,7 +67,8 @@ namespace {
 class FocusBeforeDisabling : public QObject {
 public:
     FocusBeforeDisabling(QWidget* form, QWidget* focus)
-        : QObject(form), m_focus(focus)
+        : QObject(form)
+        , m_focus(focus)
     {
     }
     QWidget* Focus() const { return m_focus; }

@@ -25,7 +25,8 @@ void ScaleWidget(QWidget* widget, int m, int d, bool managed)
         widget->setFixedHeight(MulDiv(min.height(), m, d));
     if (!managed) {
         const QRect g = widget->geometry();
-        widget->setGeometry(MulDiv(g.x(), m, d), MulDiv(g.y(), m, d), MulDiv(g.width(), m, d), MulDiv(g.height(), m, d));
+        widget->setGeometry(MulDiv(g.x(), m, d), MulDiv(g.y(), m, d), MulDiv(g.width(), m, d),
+                            MulDiv(g.height(), m, d));
     }
 }
 

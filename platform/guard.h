@@ -23,8 +23,7 @@ void SetExceptionHandler(ExceptionHandler handler);
 void HandleException(QObject* sender, std::exception_ptr error);
 
 // Runs a handler; returns false when it ended by an exception.
-template <typename Handler>
-bool Guarded(QObject* sender, Handler&& handler)
+template <typename Handler> bool Guarded(QObject* sender, Handler&& handler)
 {
     std::exception_ptr error;
     try {

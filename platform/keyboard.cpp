@@ -32,7 +32,8 @@ QAbstractButton* ButtonWithAccessKey(QWidget* window, Qt::Key key)
 class WindowKeys : public QObject {
 public:
     explicit WindowKeys(QWidget* window)
-        : QObject(window), m_window(window)
+        : QObject(window)
+        , m_window(window)
     {
         qApp->installEventFilter(this);
     }
@@ -154,7 +155,8 @@ QString MenuBarItemKeys(const QMenuBar* bar, const QAction* item)
 class MenuBarItemInterface : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     MenuBarItemInterface(QMenuBar* bar, QAction* item)
-        : m_bar(bar), m_item(item)
+        : m_bar(bar)
+        , m_item(item)
     {
     }
 
@@ -171,7 +173,7 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    void setText(QAccessible::Text, const QString&) override {}
+    void setText(QAccessible::Text, const QString&) override { }
     QAccessible::Role role() const override { return QAccessible::MenuItem; }
 
     QString text(QAccessible::Text kind) const override

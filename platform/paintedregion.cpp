@@ -35,7 +35,8 @@ void UpdateAll(QWidget* window)
 class RepaintWhenExposed : public QObject {
 public:
     explicit RepaintWhenExposed(QWidget* window)
-        : QObject(window), m_window(window)
+        : QObject(window)
+        , m_window(window)
     {
         window->installEventFilter(this);
     }

@@ -57,7 +57,9 @@ QPoint CentredFramePosition(const QSize& outerSize, Area area)
 class FirstShowing : public QObject {
 public:
     FirstShowing(QWidget* window, Area area)
-        : QObject(window), m_window(window), m_area(area)
+        : QObject(window)
+        , m_window(window)
+        , m_area(area)
     {
         window->installEventFilter(this);
     }

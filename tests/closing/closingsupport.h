@@ -28,9 +28,9 @@ QRegion WholeWindow(const QWidget* window);
 
 // The outline after one tick of the closing animation.
 struct Tick {
-    bool shrinking;  // ShrinkPhase after the tick
-    int step;        // RegionStep after the tick
-    QRegion region;  // outer coordinates
+    bool shrinking; // ShrinkPhase after the tick
+    int step; // RegionStep after the tick
+    QRegion region; // outer coordinates
     QString drawing; // what the tick drew, for messages
 };
 

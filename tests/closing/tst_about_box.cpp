@@ -147,10 +147,12 @@ void TestAboutBox::captions_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
 
+    // clang-format off
     QTest::newRow("ProductName") << "ProductName" << "Morvanti";
     QTest::newRow("Version") << "Version" << "di età in...";
     QTest::newRow("Label2") << "Label2" << "Giorni e Ore";
     QTest::newRow("Comments") << "Comments" << "28/02/2007";
+    // clang-format on
 }
 
 void TestAboutBox::captions()

@@ -61,7 +61,7 @@ Q_DECLARE_METATYPE(Answer)
 // The confirmation box, as the user must see it.
 #define VERIFY_CONFIRM_BOX(boxes)                                                                                      \
     do {                                                                                                               \
-        QVERIFY2(!(boxes).Seen().isEmpty() && !(boxes).GaveUp(), "the confirmation box was never answered");          \
+        QVERIFY2(!(boxes).Seen().isEmpty() && !(boxes).GaveUp(), "the confirmation box was never answered");           \
         const programtest::SeenBox& seen = (boxes).Seen().first();                                                     \
         QCOMPARE(seen.title, QStringLiteral("Confirm"));                                                               \
         QCOMPARE(seen.text, QStringLiteral("Termino ora? ?"));                                                         \
@@ -75,14 +75,14 @@ Q_DECLARE_METATYPE(Answer)
 // Each tick seen while the box was open followed the animation from step 1 in the given phase.
 #define VERIFY_ANIMATION(recorder, startShrinking)                                                                     \
     do {                                                                                                               \
-        const auto expected = closing::ExpectedTicks(platform::WindowWidth(Main), platform::WindowHeight(Main),       \
+        const auto expected = closing::ExpectedTicks(platform::WindowWidth(Main), platform::WindowHeight(Main),        \
                                                      (startShrinking), int((recorder).ticks.size()));                  \
         for (std::size_t i = 0; i < expected.size(); ++i) {                                                            \
-            const QByteArray where = QByteArray("tick ") + QByteArray::number(qulonglong(i + 1)) + ' '                 \
-                + expected[i].drawing.toUtf8();                                                                        \
-            QVERIFY2((recorder).ticks[i].shrinking == expected[i].shrinking, where.constData());                      \
-            QVERIFY2((recorder).ticks[i].step == expected[i].step, where.constData());                                \
-            QVERIFY2((recorder).ticks[i].mask == closing::AsMask(Main, expected[i].region), where.constData());       \
+            const QByteArray where                                                                                     \
+                = QByteArray("tick ") + QByteArray::number(qulonglong(i + 1)) + ' ' + expected[i].drawing.toUtf8();    \
+            QVERIFY2((recorder).ticks[i].shrinking == expected[i].shrinking, where.constData());                       \
+            QVERIFY2((recorder).ticks[i].step == expected[i].step, where.constData());                                 \
+            QVERIFY2((recorder).ticks[i].mask == closing::AsMask(Main, expected[i].region), where.constData());        \
         }                                                                                                              \
     } while (false)
 
@@ -117,6 +117,7 @@ void TestCloseConfirm::refusedClose_data()
     QTest::addColumn<QString>("days");
 
     // Today is 28/02/2007; each row calculates a different age so that a stale result cannot pass.
+    // clang-format off
     QTest::newRow("Chiudi, No") << Path::Chiudi << Answer::ClickNo << "01/02/2007" << "27";
     QTest::newRow("Chiudi, Escape") << Path::Chiudi << Answer::Escape << "20/02/2007" << "8";
     QTest::newRow("Chiudi, N key") << Path::Chiudi << Answer::NKey << "28/01/2007" << "31";
@@ -126,6 +127,7 @@ void TestCloseConfirm::refusedClose_data()
     QTest::newRow("session manager, No") << Path::SessionManager << Answer::ClickNo << "10/02/2007" << "18";
     QTest::newRow("session manager, box closed") << Path::SessionManager << Answer::CloseTheBox << "14/02/2007"
                                                   << "14";
+    // clang-format on
 }
 
 void TestCloseConfirm::refusedClose()

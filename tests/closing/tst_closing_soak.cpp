@@ -16,7 +16,7 @@ namespace {
 qsizetype ObjectCount()
 {
     return Main->findChildren<QObject*>().size() + AboutBox->findChildren<QObject*>().size()
-        + QApplication::topLevelWidgets().size() + qApp->children().size();
+           + QApplication::topLevelWidgets().size() + qApp->children().size();
 }
 
 // One showing and dismissal, as a user would do it; false on failure.
@@ -33,8 +33,7 @@ bool AboutCycle(const QDate& nextDay)
     if (AboutBox->isVisible())
         return false;
     // Each dismissal must reach a fresh activation, which shows the new day.
-    return QTest::qWaitFor(
-        [&nextDay] { return Main->StatusPanel0->text() == programtest::StatusLine(nextDay); }, 5000);
+    return QTest::qWaitFor([&nextDay] { return Main->StatusPanel0->text() == programtest::StatusLine(nextDay); }, 5000);
 }
 
 } // namespace

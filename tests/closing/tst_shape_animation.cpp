@@ -21,8 +21,8 @@ void SetClientSize(const QSize& size)
 
 bool OuterSizeIs(int W, int H)
 {
-    return QTest::qWaitFor(
-        [W, H] { return platform::WindowWidth(Main) == W && platform::WindowHeight(Main) == H; }, 5000);
+    return QTest::qWaitFor([W, H] { return platform::WindowWidth(Main) == W && platform::WindowHeight(Main) == H; },
+                           5000);
 }
 
 } // namespace

@@ -63,7 +63,8 @@ void TestWindowRegions::reversedCornersAreNormalised()
     QCOMPARE(platform::CreateRoundRectRgn(left, top, right, bottom, 0, 0), QRegion(normalised));
     const platform::Region rounded = platform::CreateRoundRectRgn(left, top, right, bottom, 20, 20);
     const QRect& n = normalised;
-    QCOMPARE(rounded, platform::CreateRoundRectRgn(n.left(), n.top(), n.left() + n.width(), n.top() + n.height(), 20, 20));
+    QCOMPARE(rounded,
+             platform::CreateRoundRectRgn(n.left(), n.top(), n.left() + n.width(), n.top() + n.height(), 20, 20));
     QVERIFY(normalised.contains(rounded.boundingRect()));
     QVERIFY(!rounded.isEmpty());
 }
@@ -246,8 +247,11 @@ void TestWindowRegions::windowPaintsOnlyWithinItsRegion()
             const QPoint point(x, y);
             const QRgb expected = mask.contains(point) ? LaidOutWindow::Expected(point) : QRgb(0);
             if (painted.pixel(point) != expected)
-                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3, not %4").arg(x).arg(y)
-                                     .arg(painted.pixel(point), 8, 16).arg(expected, 8, 16)));
+                QFAIL(qPrintable(QStringLiteral("pixel %1, %2 is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(painted.pixel(point), 8, 16)
+                                     .arg(expected, 8, 16)));
         }
     }
     // Outside the region the mouse reaches what lies behind the window.

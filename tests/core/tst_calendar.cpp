@@ -173,13 +173,18 @@ void TestCalendar::countAgeDaysMatchesYearByYear()
                 const core::TDateParts birth = D(birthDay, birthMonth, birthYear);
                 const core::TDateParts today = D(todayDay, todayMonth, todayYear);
                 const std::int64_t expected = wholeYears + core::DaysBeforeMonth(todayMonth, todayYear) + todayDay
-                    - core::DaysBeforeMonth(birthMonth, birthYear) - birthDay;
+                                              - core::DaysBeforeMonth(birthMonth, birthYear) - birthDay;
                 const std::int32_t counted = core::CountAgeDays(birth, today);
                 if (counted != expected)
                     QFAIL(qPrintable(QStringLiteral("%1/%2/%3 to %4/%5/%6: %7 days, year by year %8")
-                                         .arg(birthDay).arg(birthMonth).arg(birthYear)
-                                         .arg(todayDay).arg(todayMonth).arg(todayYear)
-                                         .arg(counted).arg(expected)));
+                                         .arg(birthDay)
+                                         .arg(birthMonth)
+                                         .arg(birthYear)
+                                         .arg(todayDay)
+                                         .arg(todayMonth)
+                                         .arg(todayYear)
+                                         .arg(counted)
+                                         .arg(expected)));
             }
         }
     }
@@ -215,19 +220,27 @@ void TestCalendar::ageLine_data()
     const QByteArray none = "Non hai ancora un anno !...";
     // Born on a leap day: the birthday is 28 February in other years.
     QTest::newRow("leap day, day before first birthday") << D(29, 2, 2004) << D(27, 2, 2005) << none;
-    QTest::newRow("leap day, first birthday") << D(29, 2, 2004) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 0 giorni");
-    QTest::newRow("leap day, day after first birthday") << D(29, 2, 2004) << D(1, 3, 2005) << QByteArray("Hai anni 1 e 1 giorni");
-    QTest::newRow("leap day, after third birthday") << D(29, 2, 2004) << D(1, 3, 2007) << QByteArray("Hai anni 3 e 1 giorni");
-    QTest::newRow("leap day, 28 Feb of a leap year") << D(29, 2, 2004) << D(28, 2, 2008) << QByteArray("Hai anni 3 e 365 giorni");
-    QTest::newRow("leap day, fourth birthday") << D(29, 2, 2004) << D(29, 2, 2008) << QByteArray("Hai anni 4 e 0 giorni");
-    QTest::newRow("leap day 1900, 1901 has none") << D(29, 2, 1900) << D(28, 2, 1901) << QByteArray("Hai anni 1 e 0 giorni");
-    QTest::newRow("leap day 1900, 1904 has one") << D(29, 2, 1900) << D(28, 2, 1904) << QByteArray("Hai anni 3 e 365 giorni");
+    QTest::newRow("leap day, first birthday")
+        << D(29, 2, 2004) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 0 giorni");
+    QTest::newRow("leap day, day after first birthday")
+        << D(29, 2, 2004) << D(1, 3, 2005) << QByteArray("Hai anni 1 e 1 giorni");
+    QTest::newRow("leap day, after third birthday")
+        << D(29, 2, 2004) << D(1, 3, 2007) << QByteArray("Hai anni 3 e 1 giorni");
+    QTest::newRow("leap day, 28 Feb of a leap year")
+        << D(29, 2, 2004) << D(28, 2, 2008) << QByteArray("Hai anni 3 e 365 giorni");
+    QTest::newRow("leap day, fourth birthday")
+        << D(29, 2, 2004) << D(29, 2, 2008) << QByteArray("Hai anni 4 e 0 giorni");
+    QTest::newRow("leap day 1900, 1901 has none")
+        << D(29, 2, 1900) << D(28, 2, 1901) << QByteArray("Hai anni 1 e 0 giorni");
+    QTest::newRow("leap day 1900, 1904 has one")
+        << D(29, 2, 1900) << D(28, 2, 1904) << QByteArray("Hai anni 3 e 365 giorni");
     QTest::newRow("example") << D(3, 11, 2007) << D(16, 12, 2026) << QByteArray("Hai anni 19 e 43 giorni");
     QTest::newRow("day before a birthday") << D(15, 6, 2000) << D(14, 6, 2010) << QByteArray("Hai anni 9 e 364 giorni");
     QTest::newRow("on a birthday") << D(15, 6, 2000) << D(15, 6, 2010) << QByteArray("Hai anni 10 e 0 giorni");
     QTest::newRow("day after a birthday") << D(15, 6, 2000) << D(16, 6, 2010) << QByteArray("Hai anni 10 e 1 giorni");
     QTest::newRow("day before, across a leap day") << D(1, 3, 2003) << D(29, 2, 2004) << none;
-    QTest::newRow("last year held a leap day") << D(1, 3, 2003) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 364 giorni");
+    QTest::newRow("last year held a leap day")
+        << D(1, 3, 2003) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 364 giorni");
     QTest::newRow("born New Year's Eve") << D(31, 12, 2006) << D(1, 1, 2008) << QByteArray("Hai anni 1 e 1 giorni");
     QTest::newRow("next year, before the birthday") << D(31, 12, 2006) << D(30, 12, 2007) << none;
     QTest::newRow("birth is today") << D(16, 12, 2026) << D(16, 12, 2026) << none;

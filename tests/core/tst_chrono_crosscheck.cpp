@@ -18,8 +18,7 @@ constexpr year_month_day LastBirth{year{2100}, February, day{28}};
 core::TDateParts Parts(const year_month_day& date)
 {
     return {static_cast<std::int32_t>(static_cast<unsigned>(date.day())),
-            static_cast<std::int32_t>(static_cast<unsigned>(date.month())),
-            static_cast<std::int32_t>(date.year())};
+            static_cast<std::int32_t>(static_cast<unsigned>(date.month())), static_cast<std::int32_t>(date.year())};
 }
 
 QByteArray Show(const year_month_day& date)
@@ -102,7 +101,7 @@ void TestChronoCrossCheck::countAgeDays()
             const std::int32_t counted = core::CountAgeDays(b, Parts(today));
             if (counted != expected) {
                 const QByteArray why = Show(birth) + " to " + Show(today) + ": " + QByteArray::number(counted)
-                    + " days, expected " + QByteArray::number(static_cast<qlonglong>(expected));
+                                       + " days, expected " + QByteArray::number(static_cast<qlonglong>(expected));
                 QFAIL(why.constData());
             }
         }
@@ -119,7 +118,7 @@ void TestChronoCrossCheck::ageLine()
             const std::string expected = ExpectedAgeLine(birth, today);
             if (line != expected) {
                 const QByteArray why = Show(birth) + " on " + Show(today) + ": \"" + QByteArray::fromStdString(line)
-                    + "\", expected \"" + QByteArray::fromStdString(expected) + '"';
+                                       + "\", expected \"" + QByteArray::fromStdString(expected) + '"';
                 QFAIL(why.constData());
             }
         }
@@ -136,7 +135,8 @@ void TestChronoCrossCheck::validDate()
                 const core::TDateParts parts{static_cast<std::int32_t>(d), static_cast<std::int32_t>(m), y};
                 if (core::IsValidDate(parts) != date.ok()) {
                     const QByteArray why = QByteArray::number(d) + '/' + QByteArray::number(m) + '/'
-                        + QByteArray::number(y) + (date.ok() ? ": valid" : ": invalid") + " per std::chrono";
+                                           + QByteArray::number(y) + (date.ok() ? ": valid" : ": invalid")
+                                           + " per std::chrono";
                     QFAIL(why.constData());
                 }
             }

@@ -63,7 +63,8 @@ void TestDecode::goodText_data()
     QTest::newRow("NUL separators") << (U"28" + Cp(0) + U"02" + Cp(0) + U"2007") << 28 << 2 << 2007;
     QTest::newRow("NUL after the year") << (U"28/02/2007" + Cp(0) + U"x") << 28 << 2 << 2007;
     QTest::newRow("surrogate separators") << (U"28" + Cp(0xD800) + U"02" + Cp(0xDFFF) + U"2007") << 28 << 2 << 2007;
-    QTest::newRow("beyond Unicode separators") << (U"28" + Cp(0x110000) + U"02" + Cp(0xFFFFFFFF) + U"2007") << 28 << 2 << 2007;
+    QTest::newRow("beyond Unicode separators")
+        << (U"28" + Cp(0x110000) + U"02" + Cp(0xFFFFFFFF) + U"2007") << 28 << 2 << 2007;
     QTest::newRow("all zero") << std::u32string(U"00/00/0000") << 0 << 0 << 0;
     QTest::newRow("out of range fields") << std::u32string(U"45/13/2007") << 45 << 13 << 2007;
     QTest::newRow("all nine") << std::u32string(U"99/99/9999") << 99 << 99 << 9999;

@@ -87,16 +87,15 @@ void TestAccessibleEvents::calculations_data()
                                             {"Label4", "", "55392"},
                                             {"Label6", "", "Hai anni 6 e 117 giorni"}};
     QTest::newRow("next replaces it") << "03/11/2006"
-                                      << QList<Update>{{"Label4", "55392", ""},
-                                                       {"Label5", "2308", ""},
-                                                       {"Label5", "", "117"},
-                                                       {"Label4", "", "2808"},
-                                                       {"Label6", "Hai anni 6 e 117 giorni", "Non hai ancora un anno !..."}};
-    QTest::newRow("same again: the age line says nothing") << "03/11/2006"
-                                                           << QList<Update>{{"Label4", "2808", ""},
-                                                                            {"Label5", "117", ""},
-                                                                            {"Label5", "", "117"},
-                                                                            {"Label4", "", "2808"}};
+                                      << QList<Update>{
+                                             {"Label4", "55392", ""},
+                                             {"Label5", "2308", ""},
+                                             {"Label5", "", "117"},
+                                             {"Label4", "", "2808"},
+                                             {"Label6", "Hai anni 6 e 117 giorni", "Non hai ancora un anno !..."}};
+    QTest::newRow("same again: the age line says nothing")
+        << "03/11/2006"
+        << QList<Update>{{"Label4", "2808", ""}, {"Label5", "117", ""}, {"Label5", "", "117"}, {"Label4", "", "2808"}};
 }
 
 void TestAccessibleEvents::calculations()

@@ -64,12 +64,16 @@ void TestAccessibleLabels::names_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<int>("role");
 
+    // clang-format off
     QTest::newRow("age line") << "Label6" << "La tua età  :" << int(QAccessible::StaticText);
     QTest::newRow("days") << "Label5" << "La tua età in giorni :" << int(QAccessible::StaticText);
     QTest::newRow("hours") << "Label4" << "La tua età in ore :" << int(QAccessible::StaticText);
     QTest::newRow("entry") << "Edit1" << "La tua data di nascita : " << int(QAccessible::EditableText);
+    // clang-format on
     // A heading keeps Qt's own reading: its caption is its name.
+    // clang-format off
     QTest::newRow("heading") << "Label1" << "La tua età in giorni :" << int(QAccessible::StaticText);
+    // clang-format on
 }
 
 void TestAccessibleLabels::names()
@@ -97,9 +101,9 @@ void TestAccessibleLabels::resultsAreReadAsText()
     QTest::keyClicks(Main->Edit1, QStringLiteral("03/11/2000"));
     QTest::mouseClick(Main->Button1, Qt::LeftButton);
 
-    const QList<QPair<const char*, QString>> shown{
-        {"Label4", QStringLiteral("55392")}, {"Label5", QStringLiteral("2308")},
-        {"Label6", QStringLiteral("Hai anni 6 e 117 giorni")}};
+    const QList<QPair<const char*, QString>> shown{{"Label4", QStringLiteral("55392")},
+                                                   {"Label5", QStringLiteral("2308")},
+                                                   {"Label6", QStringLiteral("Hai anni 6 e 117 giorni")}};
     for (const auto& [name, value] : shown) {
         QAccessibleInterface* accessible = Accessible(name);
         QAccessibleTextInterface* text = accessible->textInterface();
@@ -144,10 +148,12 @@ void TestAccessibleLabels::labelledByHeading_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("heading");
 
+    // clang-format off
     QTest::newRow("age line") << "Label6" << "Label7";
     QTest::newRow("days") << "Label5" << "Label1";
     QTest::newRow("hours") << "Label4" << "Label3";
     QTest::newRow("entry") << "Edit1" << "Label2";
+    // clang-format on
 }
 
 void TestAccessibleLabels::labelledByHeading()

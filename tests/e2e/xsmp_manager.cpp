@@ -97,7 +97,9 @@ void InteractDone(SmsConn, SmPointer, Bool cancelShutdown)
     }
 }
 
-void SaveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool) {}
+void SaveYourselfRequest(SmsConn, SmPointer, int, Bool, int, Bool, Bool)
+{
+}
 
 void SaveYourselfPhase2Request(SmsConn sms, SmPointer)
 {
@@ -187,7 +189,9 @@ void Watch(IceConn ice, IcePointer, Bool opening, IcePointer*)
     }
 }
 
-void IgnoreIoError(IceConn) {}
+void IgnoreIoError(IceConn)
+{
+}
 
 void StartShutdown()
 {

@@ -61,7 +61,11 @@ std::size_t Utf8SequenceLength(std::string_view s, char32_t& decoded)
     if (s.empty())
         return 0;
     const auto b0 = static_cast<unsigned char>(s[0]);
-    std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = b0 < 0x80             ? 1
+                         : (b0 & 0xE0) == 0xC0 ? 2
+                         : (b0 & 0xF0) == 0xE0 ? 3
+                         : (b0 & 0xF8) == 0xF0 ? 4
+                                               : 0;
     if (length == 0 || s.size() < length)
         return 0;
     decoded = length == 1 ? b0 : b0 & (0x7F >> length);
@@ -87,7 +91,8 @@ void CheckMessage(std::string_view message, std::u32string_view text, std::size_
         Check(message == "'");
         return;
     }
-    Check(message.size() >= 1 + ErrorTail.size() && message.front() == '\'' && message.substr(message.size() - ErrorTail.size()) == ErrorTail);
+    Check(message.size() >= 1 + ErrorTail.size() && message.front() == '\''
+          && message.substr(message.size() - ErrorTail.size()) == ErrorTail);
     const std::string_view inner = message.substr(1, message.size() - 1 - ErrorTail.size());
     if (pastEnd) {
         Check(inner.empty());
@@ -171,7 +176,7 @@ int PlainMonthLength(int month, int year)
 bool PlainReal(const core::TDateParts& date)
 {
     return date.Year >= 0 && date.Year <= 9999 && date.Month >= 1 && date.Month <= 12 && date.Day >= 1
-        && date.Day <= PlainMonthLength(date.Month, date.Year);
+           && date.Day <= PlainMonthLength(date.Month, date.Year);
 }
 
 int PlainDayOfYear(int day, int month, int year)
@@ -193,16 +198,15 @@ long long PlainYearSpan(int from, int to)
 long long PlainDays(int fromDay, int fromMonth, int fromYear, const core::TDateParts& to)
 {
     return PlainYearSpan(fromYear, to.Year) + PlainDayOfYear(to.Day, to.Month, to.Year)
-        - PlainDayOfYear(fromDay, fromMonth, fromYear);
+           - PlainDayOfYear(fromDay, fromMonth, fromYear);
 }
 
 // Whole years are the birthdays reached, a 29 February one falling on the
 // 28th in a common year; the days are those since the last of them.
 std::string PlainAgeLine(const core::TDateParts& birth, const core::TDateParts& today)
 {
-    auto birthdayDay = [&birth](int year) {
-        return birth.Month == 2 && birth.Day == 29 && !PlainLeap(year) ? 28 : birth.Day;
-    };
+    auto birthdayDay
+        = [&birth](int year) { return birth.Month == 2 && birth.Day == 29 && !PlainLeap(year) ? 28 : birth.Day; };
     int years = today.Year - birth.Year;
     const int dayThisYear = birthdayDay(today.Year);
     if (today.Month < birth.Month || (today.Month == birth.Month && today.Day < dayThisYear))

@@ -94,8 +94,10 @@ void TestMainActivation::notAfterMessageBox_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("title");
 
+    // clang-format off
     QTest::newRow("plain box") << "" << "tst_main_activation";
     QTest::newRow("error box") << "1/1/2000" << "Error";
+    // clang-format on
 }
 
 void TestMainActivation::notAfterMessageBox()

@@ -117,6 +117,7 @@ void TestMainCalculate::results_data()
     QTest::addColumn<QString>("ageLine");
 
     const QString noYear = QStringLiteral("Non hai ancora un anno !...");
+    // clang-format off
     QTest::newRow("four weeks less a day") << Today << "01/02/2007" << "27" << "648" << noYear;
     QTest::newRow("born today") << Today << "28/02/2007" << "0" << "0" << noYear;
     QTest::newRow("dots for slashes") << Today << "28.02.2007" << "0" << "0" << noYear;
@@ -129,6 +130,7 @@ void TestMainCalculate::results_data()
                                               << "Hai anni 107 e 0 giorni";
     QTest::newRow("later this year") << Today << "01/03/2007" << "-1" << "-24" << noYear;
     QTest::newRow("a later year") << Today << "01/01/2008" << "-307" << "-7368" << noYear;
+    // clang-format on
 }
 
 void TestMainCalculate::results()
@@ -350,10 +352,12 @@ void TestMainCalculate::keysOnButton_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("days");
 
+    // clang-format off
     QTest::newRow("Return") << int(Qt::Key_Return) << "04/02/2007" << "24";
     QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "05/02/2007" << "23";
     QTest::newRow("space") << int(Qt::Key_Space) << "06/02/2007" << "22";
     QTest::newRow("C alone") << int(Qt::Key_C) << "07/02/2007" << "21";
+    // clang-format on
 }
 
 void TestMainCalculate::keysOnButton()

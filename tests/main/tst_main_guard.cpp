@@ -90,7 +90,8 @@ void TestMainGuard::exceptionShowsTheErrorBox()
     Type(QStringLiteral("15/01/2007"));
     bool handlerLeft = false;
     bool leftBeforeBox = false;
-    m_boxes->Plan(Reply{.button = QStringLiteral("OK"), .whileOpen = [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
+    m_boxes->Plan(
+        Reply{.button = QStringLiteral("OK"), .whileOpen = [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
 
     const bool completed = platform::Guarded(Main->Button1, [&] {
         SetsOnLeaving leaving{handlerLeft};

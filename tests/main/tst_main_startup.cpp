@@ -141,12 +141,11 @@ void TestMainStartup::centredOnDesktop()
     const QRect desktop = Main->screen()->virtualGeometry();
     const QRect window = Main->frameGeometry();
     const QPoint offset = window.center() - desktop.center();
-    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1,
-             qPrintable(QStringLiteral("window at %1,%2 %3x%4")
-                            .arg(window.x())
-                            .arg(window.y())
-                            .arg(window.width())
-                            .arg(window.height())));
+    QVERIFY2(qAbs(offset.x()) <= 1 && qAbs(offset.y()) <= 1, qPrintable(QStringLiteral("window at %1,%2 %3x%4")
+                                                                            .arg(window.x())
+                                                                            .arg(window.y())
+                                                                            .arg(window.width())
+                                                                            .arg(window.height())));
 }
 
 void TestMainStartup::fixedSize()

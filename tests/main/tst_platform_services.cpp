@@ -78,6 +78,7 @@ void TestPlatformServices::titleFromExecutable_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
 
+    // clang-format off
     QTest::newRow("installed") << "/usr/bin/vorlenta" << "vorlenta";
     QTest::newRow("windows style, upper case") << "C:/x/VORLENTA.EXE" << "Vorlenta";
     QTest::newRow("cut at the first dot") << "a.b.c" << "a";
@@ -85,6 +86,7 @@ void TestPlatformServices::titleFromExecutable_data()
     QTest::newRow("mixed case") << "/opt/VorLenta.bin" << "Vorlenta";
     QTest::newRow("dotted folder") << "/opt/v1.2/Vorlenta" << "Vorlenta";
     QTest::newRow("accented") << "/opt/ÉTÀ.exe" << "Étà";
+    // clang-format on
 }
 
 void TestPlatformServices::titleFromExecutable()
@@ -141,8 +143,8 @@ void TestPlatformServices::dateToStr_data()
     QTest::newRow("leading zeros") << "dd/mm/yyyy" << slash << QDate(2007, 3, 5) << "05/03/2007";
     QTest::newRow("small year") << "dd/mm/yyyy" << slash << QDate(999, 12, 31) << "31/12/0999";
     QTest::newRow("upper-case letters") << "DD/MM/YYYY" << slash << QDate(2007, 3, 5) << "05/03/2007";
-    QTest::newRow("separator stands for /") << "dd/mm/yyyy" << QChar(QLatin1Char('.')) << QDate(2007, 3, 5)
-                                            << "05.03.2007";
+    QTest::newRow("separator stands for /")
+        << "dd/mm/yyyy" << QChar(QLatin1Char('.')) << QDate(2007, 3, 5) << "05.03.2007";
     QTest::newRow("short fields") << "d/m/yy" << QChar(QLatin1Char('-')) << QDate(2007, 3, 5) << "5-3-07";
     QTest::newRow("month first") << "m/d/yyyy" << slash << QDate(2007, 2, 28) << "2/28/2007";
     QTest::newRow("other characters copied") << "yyyy.mm.dd" << slash << QDate(2007, 3, 5) << "2007.03.05";
@@ -181,11 +183,13 @@ void TestPlatformServices::messageBoxKinds_data()
     QTest::addColumn<QString>("defaultButton");
     QTest::addColumn<QString>("escapeButton");
 
+    // clang-format off
     QTest::newRow("error") << "error" << "Error" << int(QMessageBox::Critical) << QStringList{"OK"} << "OK" << "OK";
     QTest::newRow("confirmation") << "confirm" << "Confirm" << int(QMessageBox::Question)
                                   << QStringList{"&Yes", "&No"} << "&Yes" << "&No";
     QTest::newRow("plain") << "plain" << "tst_platform_services" << int(QMessageBox::NoIcon) << QStringList{"OK"}
                            << "OK" << "OK";
+    // clang-format on
 }
 
 void TestPlatformServices::messageBoxKinds()

@@ -126,13 +126,13 @@ void TestReadableColours::readableTextColour_data()
     QTest::newRow("black on aqua stays") << QColor(Qt::black) << aqua << QColor(Qt::black);
     QTest::newRow("dark blue on aqua stays") << QColor(0, 0, 128) << aqua << QColor(0, 0, 128);
     QTest::newRow("white on aqua turns black") << QColor(Qt::white) << aqua << QColor(Qt::black);
-    QTest::newRow("white on light grey turns black") << QColor(Qt::white) << QColor(0x97, 0x97, 0x97)
-                                                     << QColor(Qt::black);
+    QTest::newRow("white on light grey turns black")
+        << QColor(Qt::white) << QColor(0x97, 0x97, 0x97) << QColor(Qt::black);
     QTest::newRow("grey 119 on white turns black") << QColor(119, 119, 119) << QColor(Qt::white) << QColor(Qt::black);
     QTest::newRow("grey 118 on white stays") << QColor(118, 118, 118) << QColor(Qt::white) << QColor(118, 118, 118);
     QTest::newRow("white on dark grey stays") << QColor(Qt::white) << QColor(0x3d, 0x3d, 0x3d) << QColor(Qt::white);
-    QTest::newRow("dark grey on black turns white") << QColor(0x40, 0x40, 0x40) << QColor(Qt::black)
-                                                    << QColor(Qt::white);
+    QTest::newRow("dark grey on black turns white")
+        << QColor(0x40, 0x40, 0x40) << QColor(Qt::black) << QColor(Qt::white);
 }
 
 void TestReadableColours::readableTextColour()

@@ -132,8 +132,7 @@ int Scaled(int designed, const QWidget* form)
 {
     if (!form)
         form = Main;
-    const int designTextHeight =
-        form == AboutBox ? TAboutBox::DesignTextHeight : TMain::DesignTextHeight;
+    const int designTextHeight = form == AboutBox ? TAboutBox::DesignTextHeight : TMain::DesignTextHeight;
     return platform::MulDiv(designed, QFontMetrics(form->font()).height(), designTextHeight);
 }
 
@@ -163,7 +162,8 @@ Reply CloseBox(std::function<bool()> ready)
     return Reply{.ready = std::move(ready), .closeBox = true};
 }
 
-MessageBoxes::MessageBoxes(int giveUpMs) : m_giveUpMs(giveUpMs)
+MessageBoxes::MessageBoxes(int giveUpMs)
+    : m_giveUpMs(giveUpMs)
 {
     m_poll.setInterval(10);
     connect(&m_poll, &QTimer::timeout, this, [this] { Poll(); });
