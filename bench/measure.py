@@ -1,7 +1,7 @@
 """Measures Vorlenta beside a bare Qt window of the same size and flags, in one
 run on one private X display, and prints the figures as one Markdown table.
 
-    measure.py BUILD_DIR [--smoke]
+    PYTHONPATH=tests/e2e measure.py BUILD_DIR [--smoke]     (as bench/run starts it)
 
 --smoke runs every measurement briefly, only to show that each still works;
 its figures mean nothing. Nothing here is judged: the table shows each figure
@@ -16,12 +16,10 @@ import platform
 import re
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tests", "e2e"))
-from virtualdesktop import DesktopError, VirtualDesktop, resident_kb, wait_until  # noqa: E402
+from virtualdesktop import DesktopError, VirtualDesktop, resident_kb, wait_until
 
 # The core's figures are the best of interleaved repetitions: on a shared
 # machine the least disturbed run is the nearest to the code's own cost.

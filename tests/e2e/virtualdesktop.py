@@ -1,20 +1,19 @@
 """A private desktop for driving the real program from outside.
 
-On X11: Xvfb on a free display and openbox. On Wayland: sway on its headless
-backend, on a runtime folder and socket of its own. Either with a session D-Bus
-and the accessibility bus, each in its own process group so that stopping one
-stops whatever it spawned. Every wait has a deadline; a piece that does not
-come up raises DesktopError with what went wrong and the tail of its log.
+On X11: Xvfb on a display it picks itself and openbox. On Wayland: sway on its
+headless backend, on a runtime folder and socket of its own. Either with a
+session D-Bus and the accessibility bus, unless left out (buses=False), each
+piece in its own process group so that stopping one stops whatever it spawned.
+Every wait has a deadline; a piece that does not come up raises DesktopError
+with what went wrong and the tail of its log.
 """
 
 import glob
 import json
 import os
-import random
 import select
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
@@ -69,10 +68,11 @@ SERVERS = ("x11", "wayland")
 class VirtualDesktop:
     WIDTH, HEIGHT = 1024, 768
 
-    def __init__(self, server="x11"):
+    def __init__(self, server="x11", buses=True):
         if server not in SERVERS:
             raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
         self.server = server
+        self.buses = buses  # the session D-Bus and the accessibility bus
         self.display = None  # the X display, or the Wayland socket's name
         self.env = None
         self.scratch = tempfile.mkdtemp(prefix="vorlenta-desktop-")
@@ -90,8 +90,9 @@ class VirtualDesktop:
                 self._start_compositor()
             else:
                 self._start_xvfb()
-            self._start_session_bus()
-            self._start_accessibility_bus()
+            if self.buses:
+                self._start_session_bus()
+                self._start_accessibility_bus()
             if not self.wayland:
                 self._start_window_manager()
         except BaseException:
@@ -111,18 +112,51 @@ class VirtualDesktop:
     def __exit__(self, *exc):
         self.stop()
 
-    def spawn(self, name, argv, env=None):
+    def spawn(self, name, argv, env=None, pass_fds=()):
         """Starts argv in its own process group, output to a log file."""
         log_path = os.path.join(self.scratch, f"{name}.log")
         log = open(log_path, "wb")
         try:
             # Own session and process group, so that a kill reaches what it spawns.
             proc = subprocess.Popen(_dying_with_parent(argv), env=env or self.env, stdin=subprocess.DEVNULL,
-                                    stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+                                    stdout=log, stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                    start_new_session=True)
         finally:
             log.close()
         self._procs.append((name, proc, log_path))
         return proc
+
+    def _spawn_telling(self, name, argv, env, what, timeout=15):
+        """Starts argv(fd) and returns the line it writes to fd once it is ready: how
+        Xvfb tells the display it took and dbus-daemon its address, with nothing guessed."""
+        read_end, write_end = os.pipe()
+        try:
+            proc = self.spawn(name, argv(write_end), env=env, pass_fds=(write_end,))
+        finally:
+            os.close(write_end)
+        told = b""
+        try:
+            deadline = time.monotonic() + timeout
+            while not told.endswith(b"\n"):
+                ready, _, _ = select.select([read_end], [], [], max(deadline - time.monotonic(), 0))
+                chunk = os.read(read_end, 4096) if ready else b""
+                if not chunk:  # the time is up, or it exited without a word
+                    break
+                told += chunk
+        finally:
+            os.close(read_end)
+        if not told.endswith(b"\n"):
+            try:
+                proc.wait(timeout=1)
+                self._fail(proc, f"{what} exited with {proc.returncode}")
+            except subprocess.TimeoutExpired:
+                self._fail(proc, f"{what} did not start within {timeout:g} s")
+        return told.decode().strip()
+
+    def said(self, lines=5):
+        """What each piece last wrote, for a message on what went wrong."""
+        return "\n".join(f"{name} said: {self.log_tail(proc, lines).strip() or '(nothing)'}"
+                         for name, proc, _ in self._procs)
 
     def stop_process(self, proc):
         self._stop_group(proc)
@@ -165,28 +199,15 @@ class VirtualDesktop:
     def _start_xvfb(self):
         xvfb = _require("Xvfb", "xvfb")
         for tool, package in (("openbox", "openbox"), ("xdotool", "xdotool"), ("import", "imagemagick"),
-                              ("xprop", "x11-utils"), ("dbus-send", "dbus"), ("setpriv", "util-linux")):
+                              ("xprop", "x11-utils"), ("setpriv", "util-linux")):
             _require(tool, package)
-        # Well away from the low numbers that people start by hand.
-        candidates = list(range(100, 900))
-        random.shuffle(candidates)
-        tried = []
-        for number in candidates[:8]:
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            proc = self.spawn(f"xvfb-{number}", [xvfb, f":{number}", "-screen", "0",
-                                                  f"{self.WIDTH}x{self.HEIGHT}x24", "-nolisten", "tcp",
-                                                  "-br", "-noreset"], env=os.environ.copy())
-            state = self._x_server_state(proc, number, timeout=15)
-            if state == "ready":
-                self.display = f":{number}"
-                break
-            tried.append(f":{number} ({self.log_tail(proc, 5).strip() or 'no output'})")
-            self.stop_process(proc)
-            if state == "silent":  # another number would not help
-                raise DesktopError(f"Xvfb :{number} neither came up nor exited within 15 s: {tried[-1]}")
-        else:
-            raise DesktopError("could not start Xvfb on a free display; tried " + "; ".join(tried))
+        # Xvfb takes the first free display itself: no other desktop, started in
+        # parallel, can take the same one between a look and a start.
+        number = self._spawn_telling("xvfb", lambda fd: [xvfb, "-displayfd", str(fd), "-screen", "0",
+                                                          f"{self.WIDTH}x{self.HEIGHT}x24", "-nolisten", "tcp",
+                                                          "-br", "-noreset"],
+                                     os.environ.copy(), "Xvfb")
+        self.display = f":{number}"
         self.env = self._session_env(DISPLAY=self.display)
 
     def _session_env(self, **display):
@@ -203,42 +224,12 @@ class VirtualDesktop:
                    GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1", **display)
         return env
 
-    @staticmethod
-    def _x_server_state(proc, number, timeout):
-        path = f"/tmp/.X11-unix/X{number}"
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if proc.poll() is not None:
-                return "exited"
-            if os.path.exists(path):
-                with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-                    try:
-                        probe.connect(path)
-                        return "ready"
-                    except OSError:
-                        pass
-            time.sleep(0.05)
-        return "silent"
-
     def _start_session_bus(self):
         daemon = _require("dbus-daemon", "dbus")
-        read_end, write_end = os.pipe()
-        log_path = os.path.join(self.scratch, "session-bus.log")
-        with open(log_path, "wb") as log:
-            proc = subprocess.Popen(_dying_with_parent([daemon, "--session", "--nofork",
-                                                        f"--print-address={write_end}"]),
-                                    env=self.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-                                    pass_fds=(write_end,), start_new_session=True)
-        os.close(write_end)
-        self._procs.append(("session-bus", proc, log_path))
-        try:
-            ready, _, _ = select.select([read_end], [], [], 15)
-            address = os.read(read_end, 4096).decode().strip() if ready else ""
-        finally:
-            os.close(read_end)
-        if not address:
-            self._fail(proc, "the session D-Bus did not start within 15 s")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        _require("dbus-send", "dbus")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._spawn_telling(
+            "session-bus", lambda fd: [daemon, "--session", "--nofork", f"--print-address={fd}"], self.env,
+            "the session D-Bus")
 
     def _bus_has(self, name):
         result = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
@@ -297,7 +288,7 @@ bindsym Mod1+F4 kill
     def _start_compositor(self):
         sway = _require("sway", "sway")
         for tool, package in (("swaymsg", "sway"), ("wtype", "wtype"), ("grim", "grim"),
-                              ("unshare", "util-linux"), ("dbus-send", "dbus"), ("setpriv", "util-linux")):
+                              ("unshare", "util-linux"), ("setpriv", "util-linux")):
             _require(tool, package)
         env = self._session_env()
         config = os.path.join(self.scratch, "sway.conf")
