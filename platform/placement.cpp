@@ -83,14 +83,17 @@ protected:
             break;
         case QEvent::Expose:
         case QEvent::WindowActivate:
-            if (m_shown && Framed(m_window)) {
-                m_window->move(CentredFramePosition(m_window->frameGeometry().size(), m_area));
-                Done();
+        case QEvent::Move:
+            // Centred again whenever the frame turns out other than it was centred by: Qt may report a half-built
+            // frame for a moment. A user who drags the window changes no frame, so it stays where it is put.
+            if (m_shown && Framed(m_window) && m_window->frameGeometry().size() != m_centredFor) {
+                m_centredFor = m_window->frameGeometry().size();
+                m_window->move(CentredFramePosition(m_centredFor, m_area));
             }
             break;
-        case QEvent::Move:
-            if (watched == m_window && event->spontaneous() && m_window->isActiveWindow())
-                Done(); // the user placed it
+        case QEvent::Hide:
+            if (watched == m_window)
+                Done();
             break;
         default:
             break;
@@ -119,6 +122,7 @@ private:
     QWidget* m_window;
     Area m_area;
     bool m_shown = false;
+    QSize m_centredFor; // the frame it was last centred by
 };
 
 } // namespace
