@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The main window: the birth-date entry, the calculate command, today's date
 // in the status line and the confirmed close with its animated outline.
 #pragma once

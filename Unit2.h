@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The About box: shown without a modal loop while the main window is disabled.
 #pragma once
 

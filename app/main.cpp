@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/cursorblink.h"

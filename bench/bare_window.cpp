@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The yardstick for start-up, memory and idle figures: an empty Qt window with
 // the main window's flags and size, given as arguments. With a third argument
 // the window shows that text, which is what it costs the toolkit to bring up

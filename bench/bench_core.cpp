@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The core's costs: decoding a date text, counting days over short and long
 // spans, and the age line.
 #include "core/age.h"

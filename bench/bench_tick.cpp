@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // One tick of the closing animation on the real main window: the region work
 // and handing the region to the window, without the repaint that follows.
 #include "Unit1.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """Measures Vorlenta beside a bare Qt window of the same size and flags, in one
 run on one private X display, and prints the figures as one Markdown table.
 

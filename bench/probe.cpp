@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Preloaded (LD_PRELOAD) into the program or the bare window by bench/run.
 // It writes, to the file named by VORLENTA_PROBE_OUT, one line per event of
 // interest, stamped with CLOCK_MONOTONIC so the runner can compare it with the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 # Installation as a desktop program: GNUInstallDirs layout, hicolor icons,
 # AppStream metainfo, manual pages. The Debian package is built from debian/.
 include(GNUInstallDirs)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The age arithmetic: reading a day-first date text by fixed positions,
 // counting days under the program's own calendar, and the result texts.
 // Standard C++ only; nothing here knows about windows.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Which form of the program last took the keyboard focus. A form's
 // activation runs only when the focus enters it while the record names
 // another form or none; a modal box holds the record while it is open, so

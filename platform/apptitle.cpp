@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 #include "platform/apptitle.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Text that stays readable on the program's fixed colours, whatever the
 // user's colour scheme gives as text colour.
 #pragma once

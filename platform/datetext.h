@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Date to text under a process-wide short-date format and date separator,
 // and the current local date.
 #pragma once

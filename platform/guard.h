@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Event handlers never let an exception reach Qt: each one is entered through
 // Guarded(), which hands whatever escapes to the application's one handler.
 #pragma once

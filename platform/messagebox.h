@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The program's three kinds of modal message box, centred on the screen.
 // Lines may be joined by a lone carriage return.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Window systems that take a top-level window's mask only as its input region
 // (Wayland) draw the whole window whatever its mask. There the window is made
 // translucent and paints nothing outside its region, so that what lies behind

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Window regions: only the part of a window inside its region is drawn and
 // takes the mouse. Coordinates are relative to the window's outer top-left
 // corner, frame included; right and bottom edges are exclusive.

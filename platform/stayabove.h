@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // A box that stays above the window it belongs to. Where the window system
 // is told nothing (Wayland), a parentless dialog is a window of its own, which
 // any click on the main window brings up over the box.

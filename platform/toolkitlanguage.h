@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The texts that Qt draws itself (an entry's context menu, for one) in the
 // user's language, as the desktop's own programs show them.
 #pragma once

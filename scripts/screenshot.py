@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """The photograph behind scripts/screenshot, on the virtual desktop the end-to-end
 tests use (tests/e2e/virtualdesktop.py, on PYTHONPATH): only Xvfb and openbox.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Shared by the closing and About box tests: the expected outline of the
 // window tick by tick, and what each tick left behind.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The About box: its looks, and how showing and dismissing it disable,
 // re-enable and re-activate the main window.
 #include "Unit1.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Every way of closing the main window asks "Termino ora? ?" while the outline
 // animates; refusing keeps the program going with the window whole again.
 #include "Unit1.h"

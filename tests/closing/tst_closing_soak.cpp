@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // A long animation and many About box showings leave nothing behind; the
 // sanitizer build's leak checker looks at what is left when the process ends.
 #include "Unit1.h"

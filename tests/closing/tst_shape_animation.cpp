@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The closing animation tick by tick: phase, step and the window's outline,
 // over more than one whole cycle, for the stored size and for another one.
 #include "Unit1.h"

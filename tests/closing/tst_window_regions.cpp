@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The region layer under the closing animation: shapes, union, and masks on a
 // real (offscreen) window.
 #include "closingsupport.h"

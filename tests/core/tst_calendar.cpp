@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The program's calendar: leap years, day counts, the age line and date validity.
 #include "core/age.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The core against std::chrono over 1901-03-01..2100-02-28, where the
 // program's every-fourth-year rule and the Gregorian calendar agree.
 #include "core/age.h"

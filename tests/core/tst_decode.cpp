@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Reading "GG/MM/AAAA" by fixed code point positions.
 #include "core/age.h"
 

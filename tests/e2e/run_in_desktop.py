@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """Runs one test program in the private X desktop of virtualdesktop.py, with
 its window manager and accessibility bus, and exits with the program's code.
 

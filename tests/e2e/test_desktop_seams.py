@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """Where the program meets a real desktop: the keyboard focus after a box,
 the menu bar's access keys, the window manager while the About box is up,
 where boxes come out, the icons handed to a taskbar.

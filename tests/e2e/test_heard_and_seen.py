@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """What a screen reader hears of the program, what a user of a dark colour
 scheme sees, and the toolkit's own texts under an Italian locale: the real
 program under Xvfb, read through the accessibility bus and from screenshots.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """The program as a desktop installs it: the tree that `cmake --install` lays
 out, and the Debian package that debian/ builds.
 
@@ -161,6 +163,8 @@ class InstalledTree:
         opener = gzip.open if path.endswith(".gz") else open
         with opener(path, "rt", encoding="utf-8") as page:
             text = page.read()
+        # The title comes first, after any comment lines (the licence's).
+        text = "\n".join(line for line in text.split("\n") if not line.startswith('.\\"'))
         self.assertTrue(text.startswith(".TH VORLENTA 1 "), text[:80])
         self.assertIn(f'"Vorlenta {VERSION}"', text.splitlines()[0])
         self.assertIn(f".SH {name_section}\nvorlenta \\- ", text)

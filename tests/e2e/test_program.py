@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """The real program in a real window, driven from outside as assistive
 technology drives it: AT-SPI to read and set what is on screen and to press
 commands, xdotool (X11) or wtype (Wayland) where a key or a pointer click is

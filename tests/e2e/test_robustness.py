@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """The real program in two rare situations: a paste of 50 MB through the
 X clipboard, and a display with no window manager, where its window is never
 activated. Driven like test_program.py, on the same kind of desktop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // What the accessibility bridge is told when the results, the status line and
 // the entry change, in process. Run in a desktop with an accessibility bus
 // (run_in_desktop.py): Qt hands out no such events where no bridge is active.

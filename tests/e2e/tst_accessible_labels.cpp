@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // What assistive technology reads from the result labels and the entry, in
 // process: their names are the headings beside them, their text what they
 // show, and each is labelled by its heading.

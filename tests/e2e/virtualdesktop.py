@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
 """A private desktop for driving the real program from outside.
 
 On X11: Xvfb on a display it picks itself and openbox. On Wayland: sway on its

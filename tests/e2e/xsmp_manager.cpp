@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // A small X session manager for the end-to-end tests, on libSM and libICE.
 //
 // It listens on local ICE transports only and prints, one line each, flushed:

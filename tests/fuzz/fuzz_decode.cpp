@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // libFuzzer target: input bytes are native UTF-32 code units. The first ten
 // code points are a birth date; when the next ten decode too, they are a
 // second "today". Decoding is checked against a small model of the reading

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // When the main window's activation runs: at start-up and back from the
 // About box, but not after a message box or a visit to another program.
 // The clock is moved on between steps: only an activation would read it into

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The calculate command driven through Edit1 and Button1: results, the
 // keys that run it, the two boxes it can end in, and hostile entries.
 #include "programtest.h"

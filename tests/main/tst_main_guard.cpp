@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Whatever escapes a handler reaches AppException once, as the one error
 // box, and the window goes on working; the silent abort shows nothing.
 #include "programtest.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The main window as it comes up: layout, fonts, colours, the first
 // activation and the entry field. Built twice: once under a day-first
 // locale and once under a month-first one, which must change nothing.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // A main window that the window system never activated (no window manager,
 // or a compositor that has not handed it the focus yet): Calcola must count
 // to a today it has read, not to the zero date the fields start from.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The platform services under the windows: the application title, form
 // scaling arithmetic, date texts and the clock, the three message boxes and
 // the guard around handlers, the style's deferred icons and the cursor that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // Text on the window's fixed colours under the user's colour scheme: readable
 // at WCAG AA under a dark scheme, and the window pixel for pixel as the scheme
 // draws it wherever the scheme's own colours already read.

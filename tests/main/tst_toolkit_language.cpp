@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // The texts that Qt draws itself follow the user's language; the program's
 // own, its message boxes' titles and buttons included, never change. Built
 // once for each language in the test list.

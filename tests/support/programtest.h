@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
 // What the offscreen window tests share: the program started as app/main.cpp
 // starts it, a fixed today, typing an entry, and a recorder that answers the
 // program's modal message boxes.
