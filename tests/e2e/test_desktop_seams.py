@@ -149,10 +149,8 @@ class DesktopSeamsTest(unittest.TestCase):
         desktop().xdotool("mousemove", "0", "0")
 
     def tearDown(self):
-        if not self._outcome.success or self.program.proc.poll() not in (None, 0):
-            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
         self.x.close()
-        self.program.stop()
+        self.program.finish(self)
 
     # -- helpers
 
@@ -434,10 +432,7 @@ class SessionTest(unittest.TestCase):
         self.manager.expect("registered")
 
     def tearDown(self):
-        if not self._outcome.success:
-            print(f"\n--- program output ({self.id()}):\n{self.program.output()}\n--- session manager:\n"
-                  + "\n".join(self.manager.lines()), file=sys.stderr)
-        self.program.stop()
+        self.program.finish(self, "\n--- session manager:\n" + "\n".join(self.manager.lines()))
         self.manager.stop()
 
     def confirm_shut_down(self, answer):
@@ -480,12 +475,6 @@ class SessionTest(unittest.TestCase):
         self.assertNotIn("shutdown-cancelled", self.manager.lines())
 
 
-def main():
-    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
-        sys.exit("usage: test_desktop_seams.py PATH_TO_VORLENTA [unittest options]")
-    flows.PROGRAM = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    flows.main()

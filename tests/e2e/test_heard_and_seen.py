@@ -158,9 +158,7 @@ class HeardTest(unittest.TestCase):
         flows.DESKTOP.xdotool("mousemove", "0", "0")
 
     def tearDown(self):
-        if not self._outcome.success:
-            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-        self.program.stop()
+        self.program.finish(self)
         self.log.close()
 
     def heard(self):
@@ -225,9 +223,7 @@ class SeenTest(unittest.TestCase):
 
     def tearDown(self):
         if self.program:
-            if not self._outcome.success:
-                print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-            self.program.stop()
+            self.program.finish(self)
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def test_dark_scheme_keeps_every_text_readable(self):
@@ -263,9 +259,7 @@ class ItalianTest(unittest.TestCase):
         flows.DESKTOP.xdotool("mousemove", "0", "0")
 
     def tearDown(self):
-        if not self._outcome.success:
-            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-        self.program.stop()
+        self.program.finish(self)
         self.log.close()
 
     def focused_menu_item(self):
@@ -307,12 +301,6 @@ class ItalianTest(unittest.TestCase):
         self.assertIsNone(self.program.proc.poll(), self.program.output())
 
 
-def main():
-    if len(sys.argv) < 2 or not os.access(sys.argv[1], os.X_OK):
-        sys.exit("usage: test_heard_and_seen.py PATH_TO_VORLENTA [unittest options]")
-    flows.PROGRAM = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
-
 
 if __name__ == "__main__":
-    main()
+    flows.main()

@@ -213,6 +213,13 @@ class Program:
     def stop(self):
         DESKTOP.stop_process(self.proc)
 
+    def finish(self, case, more=""):
+        """After a test: the program's output (and more) when the test failed or the program
+        ended badly, then the program stopped."""
+        if not case._outcome.success or self.proc.poll() not in (None, 0):
+            print(f"\n--- program output ({case.id()}):\n{self.output()}{more}", file=sys.stderr)
+        self.stop()
+
     def output(self, lines=40):
         return DESKTOP.log_tail(self.proc, lines)
 
@@ -351,9 +358,7 @@ class ProgramTest(unittest.TestCase):
         park_pointer()
 
     def tearDown(self):
-        if not self._outcome.success or self.program.proc.poll() not in (None, 0):
-            print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-        self.program.stop()
+        self.program.finish(self)
 
     def assertStillRunning(self):
         self.assertIsNone(self.program.proc.poll(), "the program ended:\n" + self.program.output())
@@ -497,9 +502,7 @@ class WaylandTest(unittest.TestCase):
 
     def tearDown(self):
         if self.program:
-            if not self._outcome.success:
-                print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-            self.program.stop()
+            self.program.finish(self)
 
     def test_runs_natively_and_matches_its_desktop_entry(self):
         self.program = Program()
@@ -569,9 +572,10 @@ def main():
     if args[:1] == ["--server"] and len(args) >= 2:
         SERVER, args = args[1], args[2:]
     if SERVER not in SERVERS or not args or not os.access(args[0], os.X_OK):
-        sys.exit("usage: test_program.py [--server x11|wayland] PATH_TO_VORLENTA [unittest options]")
+        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland] PATH_TO_VORLENTA [unittest options]")
     PROGRAM = os.path.abspath(args[0])
-    unittest.main(argv=[sys.argv[0]] + args[1:], verbosity=2)
+    # The tests of the script that was started, this one or one that imports it.
+    unittest.main(module="__main__", argv=[sys.argv[0]] + args[1:], verbosity=2)
 
 
 if __name__ == "__main__":

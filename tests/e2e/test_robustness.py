@@ -41,9 +41,7 @@ class RobustnessTest(unittest.TestCase):
 
     def tearDown(self):
         if self.program:
-            if not self._outcome.success:
-                print(f"\n--- program output ({self.id()}):\n{self.program.output()}", file=sys.stderr)
-            self.program.stop()
+            self.program.finish(self)
 
     def calculates_a_good_date(self):
         self.program.type_entry("03/11/2007")
