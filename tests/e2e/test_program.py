@@ -181,6 +181,13 @@ def park_pointer():
 
 # ---- the program ---------------------------------------------------------------
 
+def failed(case):
+    """Whether the running test has failed so far: from Python 3.11 on, a failure goes
+    straight to the result and tearDown no longer sees it in _outcome.success."""
+    result = case._outcome.result
+    return any(getattr(test, "test_case", test) is case for test, _ in result.errors + result.failures)
+
+
 class Program:
     def __init__(self, activated=True, extra_env=None):
         env = dict(DESKTOP.env)
@@ -216,7 +223,7 @@ class Program:
     def finish(self, case, more=""):
         """After a test: the program's output (and more) when the test failed or the program
         ended badly, then the program stopped."""
-        if not case._outcome.success or self.proc.poll() not in (None, 0):
+        if failed(case) or self.proc.poll() not in (None, 0):
             print(f"\n--- program output ({case.id()}):\n{self.output()}{more}", file=sys.stderr)
         self.stop()
 
