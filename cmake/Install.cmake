@@ -17,22 +17,20 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/vorlenta.1 DESTINATION ${CMAKE_INS
 install(FILES ${PROJECT_SOURCE_DIR}/resources/vorlenta.it.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/it/man1
     RENAME vorlenta.1)
 
-# The bitmap icons are the window's own XPM drawings, converted when building.
-find_program(VORLENTA_CONVERT NAMES convert magick DOC "ImageMagick, for the PNG icons")
-if(VORLENTA_CONVERT)
-    set(icons)
-    foreach(size 16 32)
-        set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${VORLENTA_APP_ID}.png)
-        add_custom_command(OUTPUT ${png}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
-            COMMAND ${VORLENTA_CONVERT} ${PROJECT_SOURCE_DIR}/resources/vorlenta${size}.xpm -strip PNG32:${png}
-            DEPENDS ${PROJECT_SOURCE_DIR}/resources/vorlenta${size}.xpm
-            COMMENT "Icon ${size}x${size}"
-            VERBATIM)
-        install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
-        list(APPEND icons ${png})
-    endforeach()
-    add_custom_target(vorlenta_icons ALL DEPENDS ${icons})
-else()
-    message(WARNING "ImageMagick not found (Debian package imagemagick): the 16x16 and 32x32 icons are not installed")
-endif()
+# The bitmap icons are the window's own XPM drawings, converted when building
+# by a small tool of ours: Qt reads XPM and writes PNG.
+add_executable(xpmtopng ${PROJECT_SOURCE_DIR}/resources/xpmtopng.cpp)
+target_link_libraries(xpmtopng PRIVATE Qt6::Gui)
+set(icons)
+foreach(size 16 32)
+    set(png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/${VORLENTA_APP_ID}.png)
+    add_custom_command(OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+        COMMAND xpmtopng ${PROJECT_SOURCE_DIR}/resources/vorlenta${size}.xpm ${png}
+        DEPENDS ${PROJECT_SOURCE_DIR}/resources/vorlenta${size}.xpm xpmtopng
+        COMMENT "Icon ${size}x${size}"
+        VERBATIM)
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+    list(APPEND icons ${png})
+endforeach()
+add_custom_target(vorlenta_icons ALL DEPENDS ${icons})

@@ -1,12 +1,15 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
 """The photograph behind scripts/screenshot, on the virtual desktop the end-to-end
-tests use (tests/e2e/virtualdesktop.py, on PYTHONPATH): only Xvfb and openbox.
+tests use (tests/e2e/virtualdesktop.py, on PYTHONPATH): only Xvfb and, where it
+is installed, openbox, which draws the window's frame. Without it the window is
+photographed bare, as no window manager shows it.
 
     screenshot.py OUT.png PROGRAM
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -29,10 +32,14 @@ def photograph(desktop, out, program):
         wid = wait_until(window, 30, "the window")
     except (AssertionError, DesktopError) as error:
         raise DesktopError(f"{error}\n{desktop.said()}")
-    try:
-        desktop.run("xdotool", "windowactivate", "--sync", wid, timeout=10)
-    except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
-        pass  # openbox gives a new window the focus anyway
+    if desktop.window_manager:
+        try:
+            desktop.run("xdotool", "windowactivate", "--sync", wid, timeout=10)
+        except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
+            pass  # openbox gives a new window the focus anyway
+    else:
+        # No window manager hands over the focus: the window takes it itself.
+        desktop.xdotool("windowfocus", "--sync", wid)
     desktop.xdotool("mousemove", "0", "0")
     time.sleep(0.5)
     # Edit1 starts focused with today's date selected: typing replaces it.
@@ -40,7 +47,8 @@ def photograph(desktop, out, program):
     desktop.xdotool("key", "alt+c")
     time.sleep(1)
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    desktop.run("import", "-frame", "-window", wid, "-strip", out, timeout=30)
+    with open(out, "wb") as picture:
+        picture.write(desktop.screenshot().cropped(*desktop.frame(wid)).png())
 
 
 def main():
@@ -48,7 +56,7 @@ def main():
         sys.exit("usage: screenshot.py OUT.png PROGRAM")
     out, program = sys.argv[1:]
     try:
-        with VirtualDesktop(buses=False) as desktop:
+        with VirtualDesktop(buses=False, window_manager=bool(shutil.which("openbox"))) as desktop:
             photograph(desktop, out, program)
     except DesktopError as error:
         sys.exit(f"scripts/screenshot: {error}")

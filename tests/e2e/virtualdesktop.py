@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 """A private desktop for driving the real program from outside.
 
-On X11: Xvfb on a display it picks itself and openbox. On Wayland: sway on its
-headless backend, on a runtime folder and socket of its own. Either with a
-session D-Bus and the accessibility bus, unless left out (buses=False), each
+On X11: Xvfb on a display it picks itself and openbox, unless left out
+(window_manager=False). On Wayland: sway on its headless backend, on a runtime
+folder and socket of its own. Either with a session D-Bus and the accessibility
+bus, unless left out (buses=False), each
 piece in its own process group so that stopping one stops whatever it spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
@@ -13,12 +14,16 @@ with what went wrong and the tail of its log.
 import glob
 import json
 import os
+import re
 import select
 import shutil
 import signal
+import socket
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 
 class DesktopError(RuntimeError):
@@ -70,11 +75,12 @@ SERVERS = ("x11", "wayland")
 class VirtualDesktop:
     WIDTH, HEIGHT = 1024, 768
 
-    def __init__(self, server="x11", buses=True):
+    def __init__(self, server="x11", buses=True, window_manager=True):
         if server not in SERVERS:
             raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
         self.server = server
         self.buses = buses  # the session D-Bus and the accessibility bus
+        self.window_manager = window_manager and server == "x11"  # sway is its own
         self.display = None  # the X display, or the Wayland socket's name
         self.env = None
         self.scratch = tempfile.mkdtemp(prefix="vorlenta-desktop-")
@@ -95,7 +101,7 @@ class VirtualDesktop:
             if self.buses:
                 self._start_session_bus()
                 self._start_accessibility_bus()
-            if not self.wayland:
+            if self.window_manager:
                 self._start_window_manager()
         except BaseException:
             self.stop()
@@ -200,8 +206,10 @@ class VirtualDesktop:
 
     def _start_xvfb(self):
         xvfb = _require("Xvfb", "xvfb")
-        for tool, package in (("openbox", "openbox"), ("xdotool", "xdotool"), ("import", "imagemagick"),
-                              ("xprop", "x11-utils"), ("setpriv", "util-linux")):
+        tools = [("xdotool", "xdotool"), ("xwininfo", "x11-utils"), ("setpriv", "util-linux")]
+        if self.window_manager:
+            tools += [("openbox", "openbox"), ("xprop", "x11-utils")]
+        for tool, package in tools:
             _require(tool, package)
         # Xvfb takes the first free display itself: no other desktop, started in
         # parallel, can take the same one between a look and a start.
@@ -387,8 +395,20 @@ bindsym Mod1+F4 kill
         """The whole screen as a Screen of RGB pixels."""
         if self.wayland:
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
-        data = self.run("import", "-window", "root", "-depth", "8", "rgb:-", timeout=30).stdout
-        return Screen(data, self.WIDTH, self.HEIGHT)
+        return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
+
+    def frame(self, window):
+        """X11: where a window lies on the screen with its frame, as (x, y, width, height)."""
+        said = self.run("xwininfo", "-id", window).stdout.decode()
+        x, y, width, height = (int(re.search(rf"^\s*{name}:\s*(-?\d+)$", said, re.M).group(1)) for name in
+                               ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        left = right = top = bottom = 0
+        if self.window_manager:
+            # "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": what the frame adds on each side.
+            said = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout.decode()
+            if "=" in said:
+                left, right, top, bottom = (int(n) for n in said.split("=", 1)[1].split(","))
+        return (x - left, y - top, width + left + right, height + top + bottom)
 
     def windows(self):
         """Wayland: the compositor's windows, each with its title, pid, app_id, shell,
@@ -447,6 +467,85 @@ class Screen:
         width, height = int(fields[1]), int(fields[2])
         return cls(data[offset + 1:], width, height)
 
+    @classmethod
+    def from_x_server(cls, display, width, height):
+        """The root window of a local X server with no authorisation (as Xvfb here
+        runs), read with one GetImage request: the server answers it whole, so no
+        picture is caught half drawn. Spoken over the socket, since no Debian
+        package captures the screen without pulling in a great many others."""
+        number = display.lstrip(":").split(".")[0]
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as server:
+            server.settimeout(30)
+            server.connect(f"/tmp/.X11-unix/X{number}")
+            server.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
+            status, _, _, _, length = struct.unpack("<BBHHH", _receive(server, 8))
+            setup = _receive(server, length * 4)
+            if status != 1:
+                raise DesktopError(f"X server {display} refused the connection: {setup!r}")
+            vendor_length, = struct.unpack_from("<H", setup, 16)
+            format_count, byte_order = setup[21], setup[22]
+            offset = 32 + (vendor_length + 3) // 4 * 4
+            bits = {depth: bits for depth, bits in (struct.unpack_from("<BB", setup, offset + 8 * i)
+                                                    for i in range(format_count))}
+            offset += 8 * format_count
+            root, = struct.unpack_from("<I", setup, offset)
+            visual, = struct.unpack_from("<I", setup, offset + 32)
+            masks = _visual_masks(setup, offset, visual)
+            # GetImage, ZPixmap, all planes.
+            server.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, root, 0, 0, width, height, 0xFFFFFFFF))
+            reply = _receive(server, 32)
+            if reply[0] != 1:
+                raise DesktopError(f"X server {display} refused the screenshot: error {reply[1]}")
+            depth, length = reply[1], struct.unpack_from("<I", reply, 4)[0]
+            pixels = _receive(server, length * 4)
+        if bits.get(depth) != 32 or byte_order != 0 or masks != (0xFF0000, 0xFF00, 0xFF):
+            raise DesktopError(f"X server {display}: depth {depth}, no 32-bit little-endian RGB pixels")
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+        return cls(bytes(rgb), width, height)
+
     def pixel(self, x, y):
         offset = (y * self.width + x) * 3
         return tuple(self.data[offset:offset + 3])
+
+    def cropped(self, x, y, width, height):
+        """The part of the screen at x, y, width × height, inside the screen."""
+        if x < 0 or y < 0 or x + width > self.width or y + height > self.height:
+            raise DesktopError(f"{width}x{height}+{x}+{y} is not all on the {self.width}x{self.height} screen")
+        starts = (((y + row) * self.width + x) * 3 for row in range(height))
+        return Screen(b"".join(self.data[start:start + width * 3] for start in starts), width, height)
+
+    def png(self):
+        """The pixels as a PNG file: 8-bit RGB, no other chunk."""
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        stride = self.width * 3
+        raw = b"".join(b"\0" + self.data[row * stride:(row + 1) * stride] for row in range(self.height))
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def _receive(connection, size):
+    data = bytearray()
+    while len(data) < size:
+        chunk = connection.recv(size - len(data))
+        if not chunk:
+            raise DesktopError("the X server closed the connection")
+        data += chunk
+    return bytes(data)
+
+
+def _visual_masks(setup, screen, visual):
+    """The red, green and blue masks of a visual of the screen whose block starts at screen."""
+    depth_count = setup[screen + 39]
+    offset = screen + 40
+    for _ in range(depth_count):
+        visual_count, = struct.unpack_from("<H", setup, offset + 2)
+        offset += 8
+        for _ in range(visual_count):
+            visual_id, _, _, _, red, green, blue = struct.unpack_from("<IBBHIII", setup, offset)
+            if visual_id == visual:
+                return red, green, blue
+            offset += 24
+    raise DesktopError(f"the X server lists no visual {visual:#x}")
