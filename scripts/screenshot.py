@@ -19,8 +19,9 @@ from virtualdesktop import DesktopError, VirtualDesktop, wait_until
 CAPTION = "    Vorlenta    "
 
 
-def photograph(desktop, out, program):
-    proc = desktop.spawn("program", [program])
+def photograph(desktop, out, program, env=None):
+    """Writes the photograph to out; returns the program's process, still running, and its window."""
+    proc = desktop.spawn("program", [program], env)
 
     def window():
         if proc.poll() is not None:
@@ -49,6 +50,7 @@ def photograph(desktop, out, program):
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
     with open(out, "wb") as picture:
         picture.write(desktop.screenshot().cropped(*desktop.frame(wid)).png())
+    return proc, wid
 
 
 def main():

@@ -123,6 +123,14 @@ def text_of(acc):
     return acc.queryText().getText(0, -1)
 
 
+def application_of(proc):
+    """The process's application on the accessibility bus, or None while it is not there."""
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if app.get_process_id() == proc.pid:
+            return app
+    return None
+
+
 def top_level(acc):
     """The window that acc lies in: the application's child on the way up."""
     while True:
@@ -212,10 +220,7 @@ class Program:
         if self.proc.poll() is not None:
             raise DesktopError(f"the program exited with {self.proc.returncode} at start-up:\n"
                                + DESKTOP.log_tail(self.proc))
-        for app in children(pyatspi.Registry.getDesktop(0)):
-            if app.get_process_id() == self.proc.pid:
-                return app
-        return None
+        return application_of(self.proc)
 
     def stop(self):
         DESKTOP.stop_process(self.proc)

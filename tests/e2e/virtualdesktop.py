@@ -277,12 +277,14 @@ class VirtualDesktop:
         for name, proc, _ in list(self._procs):
             if name == "openbox":
                 self.stop_process(proc)
+        self.window_manager = False
         # What a window manager announces on the root window, lest a program take it as still running.
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"):
             self.run("xprop", "-root", "-remove", prop)
 
     def start_window_manager(self):
         self._start_window_manager()
+        self.window_manager = True
 
     # As desktops do, Alt+F4 closes the focused window; a window asking to be
     # activated is given the focus. No Xwayland: nothing can fall back to X11.
