@@ -58,13 +58,11 @@ def outermost(desktop, window):
     """The window, or the frame it was put in: its ancestor just below the root, as (x, y, width, height)."""
     while True:
         tree = desktop.run("xwininfo", "-tree", "-id", window).stdout.decode()
-        parent = re.search(r"Parent window id: (0x[0-9a-f]+)", tree).group(1)
-        if "(the root window)" in tree.split("Parent window id:", 1)[1].splitlines()[0]:
+        parent = re.search(r"^\s*Parent window id: (0x[0-9a-f]+)(.*)$", tree, re.M)
+        if "(the root window)" in parent.group(2):
             break
-        window = parent
-    said = desktop.run("xwininfo", "-id", window).stdout.decode()
-    return tuple(int(re.search(rf"^\s*{name}:\s*(-?\d+)$", said, re.M).group(1)) for name in
-                 ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        window = parent.group(1)
+    return desktop.geometry(window)
 
 
 class ScreenshotTest(unittest.TestCase):

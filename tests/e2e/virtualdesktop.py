@@ -399,11 +399,15 @@ bindsym Mod1+F4 kill
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
 
+    def geometry(self, window):
+        """X11: where a window's own area lies on the screen, as (x, y, width, height)."""
+        said = self.run("xwininfo", "-id", window).stdout.decode()
+        return tuple(int(re.search(rf"^\s*{name}:\s*(-?\d+)$", said, re.M).group(1)) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
     def frame(self, window):
         """X11: where a window lies on the screen with its frame, as (x, y, width, height)."""
-        said = self.run("xwininfo", "-id", window).stdout.decode()
-        x, y, width, height = (int(re.search(rf"^\s*{name}:\s*(-?\d+)$", said, re.M).group(1)) for name in
-                               ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        x, y, width, height = self.geometry(window)
         left = right = top = bottom = 0
         if self.window_manager:
             # "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": what the frame adds on each side.
