@@ -39,7 +39,7 @@ def photograph(desktop, out, program, env=None):
         except (subprocess.CalledProcessError, subprocess.TimeoutExpired):
             pass  # openbox gives a new window the focus anyway
     else:
-        # No window manager hands over the focus: the window takes it itself.
+        # No window manager hands over the focus: it is set on the window directly.
         desktop.xdotool("windowfocus", "--sync", wid)
     desktop.xdotool("mousemove", "0", "0")
     time.sleep(0.5)
