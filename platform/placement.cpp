@@ -16,20 +16,21 @@ namespace {
 
 enum class Area { Desktop, Screen };
 
-// Framed, and its frame known: while the window system is still framing a window, Qt may report a frame that
-// does not even surround the window.
-bool Framed(const QWidget* window)
-{
-    const QRect frame = window->frameGeometry();
-    return frame != window->geometry() && frame.contains(window->geometry());
-}
-
 QMargins FrameMargins(const QWidget* window)
 {
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
             frame.bottom() - client.bottom()};
+}
+
+// Framed, and its frame known: while the window system is still framing a window, Qt may report a frame that
+// does not even surround the window, or one of the right size that starts where the window does.
+bool Framed(const QWidget* window)
+{
+    const QMargins margins = FrameMargins(window);
+    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0
+           && (margins.left() > 0 || margins.top() > 0);
 }
 
 // Until the window system has framed it, a window's frame is taken to be like the program's other windows'.
@@ -90,7 +91,12 @@ protected:
             // frame for a moment. A user who drags the window changes no frame, so it stays where it is put.
             if (m_shown && Framed(m_window) && m_window->frameGeometry().size() != m_centredFor) {
                 m_centredFor = m_window->frameGeometry().size();
-                m_window->move(CentredFramePosition(m_centredFor, m_area));
+                // Only where it is not there already: a move to the same place is still a request to the window
+                // manager, and openbox, answering it while it frames the window, may leave the window where its
+                // frame belongs.
+                const QPoint centred = CentredFramePosition(m_centredFor, m_area);
+                if (m_window->frameGeometry().topLeft() != centred)
+                    m_window->move(centred);
             }
             break;
         case QEvent::Hide:
