@@ -5,8 +5,8 @@
 On X11: Xvfb on a display it picks itself and openbox, unless left out
 (window_manager=False). On Wayland: sway on its headless backend, on a runtime
 folder and socket of its own. Either with a session D-Bus and the accessibility
-bus, unless left out (buses=False), each
-piece in its own process group so that stopping one stops whatever it spawned.
+bus, unless left out (buses=False), each piece in its own process group so that
+stopping one stops whatever it spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
 """
