@@ -432,12 +432,15 @@ def main():
                      verdict(abs(final - before) <= PASTE_MEMORY_TARGET_KB)))
 
     print(f"Measured {datetime.date.today().isoformat()} on {machine()}; Xvfb with openbox"
-          + (" (smoke run: the figures mean nothing)" if options.smoke else "") + ".\n")
+          + (" (smoke run: each measurement only shown to work; its figures too brief to judge)"
+             if options.smoke else "") + ".\n")
     header = ("Measure", "Vorlenta", "Bare window", "Ratio", "Target", "Met")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "|".join("---" for _ in header) + "|")
+    # Targets are judged on the real run only.
+    columns = 4 if options.smoke else len(header)
+    print("| " + " | ".join(header[:columns]) + " |")
+    print("|" + "|".join("---" for _ in header[:columns]) + "|")
     for row in rows:
-        print("| " + " | ".join(row) + " |")
+        print("| " + " | ".join(row[:columns]) + " |")
 
     ours, theirs = mappings[program.name], mappings[text_window.name]
     print(f"\nWhere Vorlenta's resident memory, a second after its first frame, exceeds the bare window's "

@@ -247,9 +247,13 @@ class PackageTest(InstalledTree, unittest.TestCase):
         self.assertTrue(fields["Maintainer"] and fields["Description"])
 
     def test_lintian_finds_no_error_or_warning(self):
+        # lintian leaves its caches in the temporary folder; this one goes with the package build.
+        scratch = os.path.join(self.out, "lintian-tmp")
+        os.makedirs(scratch, exist_ok=True)
+        self.addCleanup(shutil.rmtree, scratch, ignore_errors=True)
         result = subprocess.run(["lintian", "--pedantic", "--display-info", "--fail-on", "error,warning",
                                  "--tag-display-limit", "0", self.changes],
-                                capture_output=True, text=True, timeout=600)
+                                capture_output=True, text=True, timeout=600, env=dict(os.environ, TMPDIR=scratch))
         tags = [line for line in result.stdout.splitlines() if re.match(r"^[EW]: ", line)]
         self.assertEqual(tags, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
