@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -50,6 +51,10 @@ protected:
         if (!widget || widget->window() != m_window)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (IsResentAltPress(key) && !m_enteringMenuBar) {
+            event->accept();
+            return true;
+        }
         if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
             if (type != QEvent::KeyPress)
                 return false;
@@ -80,6 +85,16 @@ protected:
     }
 
 private:
+    // While a screen reader listens, the accessibility bridge holds each key event back and sends a copy
+    // once the reader has seen it, interleaved with the keys that come after. The menu bar has met this
+    // Alt press already, as the window system delivered it; told again, it would take the Alt release
+    // that ends Alt+C for a lone Alt and open itself.
+    static bool IsResentAltPress(const QKeyEvent* key)
+    {
+        return key->type() == QEvent::ShortcutOverride && !key->spontaneous()
+               && (key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta);
+    }
+
     QAbstractButton* ButtonFor(const QKeyEvent* key, QWidget* focus) const
     {
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -119,8 +134,9 @@ private:
     }
 
     // The menu bar enters its keyboard mode on a lone Alt press and release.
-    void EnterMenuBar(QWidget* focus) const
+    void EnterMenuBar(QWidget* focus)
     {
+        const QScopedValueRollback entering(m_enteringMenuBar, true);
         QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
@@ -128,6 +144,7 @@ private:
     }
 
     QWidget* m_window;
+    bool m_enteringMenuBar = false;
 };
 
 bool HasWindowKeys(const QWidget* window)
