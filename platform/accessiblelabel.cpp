@@ -71,8 +71,10 @@ public:
             return {};
         const QRect line = LineRect(all);
         const QFontMetrics metrics(label()->font());
+        // Measured as prefixes, so that kerning leaves no gap or overlap between neighbours.
         const int left = line.left() + metrics.horizontalAdvance(all.left(offset));
-        const QRect local(left, line.top(), metrics.horizontalAdvance(all.mid(offset, 1)), line.height());
+        const int right = line.left() + metrics.horizontalAdvance(all.left(offset + 1));
+        const QRect local(left, line.top(), right - left, line.height());
         return QRect(label()->mapToGlobal(local.topLeft()), local.size());
     }
     int offsetAtPoint(const QPoint& point) const override

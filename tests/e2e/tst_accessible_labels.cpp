@@ -10,8 +10,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QtTest>
 
@@ -29,6 +31,8 @@ private slots:
     void textRanges();
     void labelledByHeading_data();
     void labelledByHeading();
+    void charactersWhereDrawn_data();
+    void charactersWhereDrawn();
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
@@ -172,6 +176,45 @@ void TestAccessibleLabels::labelledByHeading()
     const auto labelFor = label->relations(QAccessible::Labelled);
     QCOMPARE(labelFor.size(), 1);
     QCOMPARE(labelFor.first().first, value);
+}
+
+void TestAccessibleLabels::charactersWhereDrawn_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // clang-format off
+    QTest::newRow("age line") << "Label6";
+    QTest::newRow("days") << "Label5";
+    QTest::newRow("hours") << "Label4";
+    // clang-format on
+}
+
+// A screen reader's review of the screen finds the text by these places.
+void TestAccessibleLabels::charactersWhereDrawn()
+{
+    QFETCH(QString, name);
+
+    auto* label = Main->findChild<QLabel*>(name);
+    QAccessibleTextInterface* text = Accessible(name.toLatin1().constData())->textInterface();
+    const QString shown = label->text();
+    QVERIFY(!shown.isEmpty());
+    const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+    QRect line;
+    for (int offset = 0; offset < shown.size(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        if (offset > 0) // left to right, each where the last ends
+            QCOMPARE(character.left(), line.right() + 1);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        line = line.united(character);
+    }
+    // The whole text, centred as the label draws it.
+    QCOMPARE(line.width(), QFontMetrics(label->font()).horizontalAdvance(shown));
+    QVERIFY(qAbs(line.center().x() - onScreen.center().x()) <= 1);
+    QVERIFY(qAbs(line.center().y() - onScreen.center().y()) <= 1);
+    QCOMPARE(text->characterRect(shown.size()), QRect());
+    QCOMPARE(text->characterRect(-1), QRect());
+    QCOMPARE(text->offsetAtPoint(onScreen.topLeft() - QPoint(1, 1)), -1);
 }
 
 QTEST_MAIN(TestAccessibleLabels)
