@@ -113,7 +113,10 @@ class ScreenReaderTest(unittest.TestCase):
             self.program.type_entry(birth.strftime("%d/%m/%Y"))
             expected = expected_results(birth, datetime.date.today())
             mark = ORCA.mark()
-            self.program.key("alt+c")
+            # Alt let go a few milliseconds after C goes down, sooner or later from try to try, as a fast
+            # hand does: the screen reader answers for the Alt press meanwhile.
+            flows.DESKTOP.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
+                                  "keyup", "alt", "keyup", "c")
             try:
                 wait_until(lambda: self.program.results() == expected, 3, f"Alt+C to give {expected}")
                 ran += 1
