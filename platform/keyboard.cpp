@@ -51,9 +51,15 @@ protected:
         if (!widget || widget->window() != m_window)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (IsResentAltPress(key) && !m_enteringMenuBar) {
-            event->accept();
-            return true;
+        if (type == QEvent::ShortcutOverride && !m_enteringMenuBar && IsAlt(key)) {
+            if (key->spontaneous()) {
+                m_altChord = false; // Alt goes down
+            } else if (m_altChord) {
+                event->accept();
+                return true;
+            }
+        } else if (type == QEvent::ShortcutOverride && key->modifiers() & Qt::AltModifier) {
+            m_altChord = true;
         }
         if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
             if (type != QEvent::KeyPress)
@@ -86,14 +92,10 @@ protected:
 
 private:
     // While a screen reader listens, the accessibility bridge holds each key event back and sends a copy
-    // once the reader has seen it, interleaved with the keys that come after. The menu bar has met this
-    // Alt press already, as the window system delivered it; told again, it would take the Alt release
-    // that ends Alt+C for a lone Alt and open itself.
-    static bool IsResentAltPress(const QKeyEvent* key)
-    {
-        return key->type() == QEvent::ShortcutOverride && !key->spontaneous()
-               && (key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta);
-    }
+    // once the reader has seen it, interleaved with the keys that come after. A copy of an Alt press that
+    // went with another key must not reach the menu bar: it would take the Alt release that ends Alt+C
+    // for a lone Alt and open itself. A lone Alt's copy still does, as the menu bar needs.
+    static bool IsAlt(const QKeyEvent* key) { return key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta; }
 
     QAbstractButton* ButtonFor(const QKeyEvent* key, QWidget* focus) const
     {
@@ -145,6 +147,7 @@ private:
 
     QWidget* m_window;
     bool m_enteringMenuBar = false;
+    bool m_altChord = false; // a key has gone down with the Alt now held
 };
 
 bool HasWindowKeys(const QWidget* window)
