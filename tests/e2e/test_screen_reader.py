@@ -57,11 +57,11 @@ def all_said(heard):
 
 class ScreenReaderTest(unittest.TestCase):
     def setUp(self):
-        mark = ORCA.mark()
+        self.start = ORCA.mark()
         self.program = Program()
         park_pointer()
         # Orca has met the window and its entry before the test speaks to it.
-        ORCA.wait_for(mark, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
+        ORCA.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
 
     def tearDown(self):
         self.program.finish(self)
@@ -84,6 +84,11 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual({part: all_said(heard).count(part) for part in parts}, {part: 1 for part in parts}, heard)
         self.assertNotIn("Chiudi", all_said(heard))
         return heard
+
+    def test_start_reads_the_whole_date_selected(self):
+        heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
+                              "Orca to read the selection in the entry")
+        self.assertIn(f"{today_entry()} selected.", heard)
 
     def test_each_key_of_calcola_speaks_the_results(self):
         steps = [
