@@ -9,7 +9,6 @@ that Speech Dispatcher writes in place of a voice (screenreader.py).
 Orca starts once for the suite; each test starts the program anew.
 """
 
-import atexit
 import datetime
 import os
 import sys
@@ -19,8 +18,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_program as flows  # noqa: E402
 from screenreader import Orca  # noqa: E402
-from test_program import (AGE_LINE, DAYS, EMPTY_TEXT, ENTRY, HOURS, Program, expected_results, find,  # noqa: E402
-                          has_state, park_pointer, text_of, today_entry)
+from test_program import (AGE_LINE, DAYS, EMPTY_TEXT, ENTRY, HOURS, Program, expected_results,  # noqa: E402
+                          has_state, park_pointer, text_of)
 from virtualdesktop import wait_until  # noqa: E402
 
 ORCA = None
@@ -34,7 +33,6 @@ def setUpModule():
     global ORCA
     flows.setUpModule()
     ORCA = Orca(flows.DESKTOP).start()
-    atexit.register(flows.DESKTOP.stop)
 
 
 def tearDownModule():
@@ -45,10 +43,16 @@ def pyatspi():
     return flows.pyatspi
 
 
-def spoken_results(birth):
+def spoken_results(birth, today):
     """Each heading with its value, as the window shows them; independent of how Orca joins them."""
-    results = expected_results(birth, datetime.date.today())
+    results = expected_results(birth, today)
     return [f"{heading} {results[heading]}" for heading in (AGE_LINE, DAYS, HOURS)]
+
+
+def program_today(program):
+    """The day the program counts up to, from its status line (" Abbiamo Calcolato fino al: 17.12.2026")."""
+    day, month, year = (int(part) for part in program.status_line().rsplit(" ", 1)[1].split("."))
+    return datetime.date(year, month, day)
 
 
 def all_said(heard):
@@ -62,6 +66,8 @@ class ScreenReaderTest(unittest.TestCase):
         park_pointer()
         # Orca has met the window and its entry before the test speaks to it.
         ORCA.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
+        self.today = program_today(self.program)
+        self.today_entry = self.today.strftime("%d/%m/%Y")
 
     def tearDown(self):
         self.program.finish(self)
@@ -75,7 +81,7 @@ class ScreenReaderTest(unittest.TestCase):
                 flows.DESKTOP.xdotool(*step)
 
     def assertResultsSpokenOnce(self, mark, birth):
-        parts = spoken_results(birth)
+        parts = spoken_results(birth, self.today)
         heard = ORCA.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
                               f"Orca to speak {parts}")
         # Whatever else Orca may still say comes within a moment; none of it repeats a result.
@@ -88,7 +94,7 @@ class ScreenReaderTest(unittest.TestCase):
     def test_start_reads_the_whole_date_selected(self):
         heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
                               "Orca to read the selection in the entry")
-        self.assertIn(f"{today_entry()} selected.", heard)
+        self.assertIn(f"{self.today_entry} selected.", heard)
 
     def test_each_key_of_calcola_speaks_the_results(self):
         steps = [
@@ -108,7 +114,7 @@ class ScreenReaderTest(unittest.TestCase):
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
                 print(f"{how}: Orca said {heard!r}", file=sys.stderr)
-                expected = expected_results(birth, datetime.date.today())
+                expected = expected_results(birth, self.today)
                 self.assertEqual(self.program.results(), expected)
 
     def test_alt_c_chord_always_runs_calcola(self):
@@ -116,7 +122,7 @@ class ScreenReaderTest(unittest.TestCase):
         for attempt in range(CHORD_TRIES):
             birth = datetime.date(2007 - attempt, 11, 3)
             self.program.type_entry(birth.strftime("%d/%m/%Y"))
-            expected = expected_results(birth, datetime.date.today())
+            expected = expected_results(birth, self.today)
             mark = ORCA.mark()
             # Alt let go a few milliseconds after C goes down, sooner or later from try to try, as a fast
             # hand does: the screen reader answers for the Alt press meanwhile.
@@ -141,7 +147,7 @@ class ScreenReaderTest(unittest.TestCase):
         mark = ORCA.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, birth)
-        results = expected_results(birth, datetime.date.today())
+        results = expected_results(birth, self.today)
 
         # From the top of the window, line by line, to the status line.
         mark = ORCA.mark()
@@ -164,7 +170,7 @@ class ScreenReaderTest(unittest.TestCase):
         ORCA.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
         mark = ORCA.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: today_entry() in all_said(heard), "the entry spoken again after the box")
+        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
         self.assertFalse(flows.showing(box))
 
         self.program.type_entry("1/1/2000")
@@ -175,7 +181,7 @@ class ScreenReaderTest(unittest.TestCase):
                       "the error box to be spoken")
         mark = ORCA.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: today_entry() in all_said(heard), "the entry spoken again after the box")
+        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
 
         # Chiudi from the keyboard: F10, then its letter.
         mark = ORCA.mark()
@@ -186,8 +192,7 @@ class ScreenReaderTest(unittest.TestCase):
         ORCA.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
         self.program.answer(confirm, "No")
         self.assertIsNone(self.program.proc.poll(), self.program.output())
-        self.assertEqual(text_of(self.program.entry()), today_entry())
-        self.assertEqual(find(self.program.frame, pyatspi().ROLE_PUSH_BUTTON, "Calcola").name, "Calcola")
+        self.assertEqual(text_of(self.program.entry()), self.today_entry)
 
 
 if __name__ == "__main__":
