@@ -52,12 +52,21 @@ class Orca:
         try:
             wait_until(lambda: self._alive(speechd, "speech-dispatcher") and os.path.exists(socket), 20,
                        "speech-dispatcher's socket")
-            self.proc = self.desktop.spawn("orca", ["orca"], env=env)
+            self.proc = self.desktop.spawn("orca", self._alone(["orca"]), env=env)
             wait_until(lambda: self._alive(self.proc, "orca") and "Screen reader on." in self.heard(), 30,
                        "Orca to say that it is on")
         except AssertionError as error:
             raise DesktopError(f"{error}\n{self.desktop.said()}")
         return self
+
+    @staticmethod
+    def _alone(argv):
+        """Orca will not start while another Orca of the same user runs (it asks pgrep), as one
+        may in another suite or on the machine itself: in a process namespace of its own it sees none."""
+        namespace = ["unshare", "--pid", "--fork", "--mount-proc"]
+        if os.geteuid() != 0:
+            namespace[1:1] = ["--user", "--map-current-user"]
+        return namespace + argv
 
     def _alive(self, proc, name):
         if proc.poll() is not None:
