@@ -28,9 +28,11 @@
 #include <QLayout>
 #include <QPixmap>
 #include <QSessionManager>
+#include <QStringList>
 #include <QTimer>
 
 #include <initializer_list>
+#include <utility>
 
 TMain* Main = nullptr;
 
@@ -82,6 +84,7 @@ TMain::TMain(QWidget* parent)
     SetupStatusPanel();
     SetupColours();
     SetupTimer();
+    ResultsAnnouncement = new platform::Announcement(this);
     ScaleToFont();
     ConnectHandlers();
 
@@ -226,6 +229,15 @@ void TMain::Button1Click(QObject*)
     Label6->move(10, Label6->y());
     Label6->setText(QString::fromStdString(core::AgeLine(birth, {TodayDay, TodayMonth, TodayYear})));
     Label6->adjustSize();
+    AnnounceResults();
+}
+
+void TMain::AnnounceResults()
+{
+    QStringList sentences;
+    for (const auto& [heading, value] : {std::pair{Label7, Label6}, {Label1, Label5}, {Label3, Label4}})
+        sentences.append(heading->text() + QLatin1Char(' ') + value->text());
+    ResultsAnnouncement->announce(sentences.join(QStringLiteral(". ")));
 }
 
 void TMain::AppException(QObject*, std::exception_ptr)

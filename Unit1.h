@@ -4,6 +4,7 @@
 // in the status line and the confirmed close with its animated outline.
 #pragma once
 
+#include "platform/announcement.h"
 #include "platform/statuspanel.h"
 #include "ui_Unit1.h"
 
@@ -32,6 +33,7 @@ public:
 
     platform::StatusPanel* StatusPanel0 = nullptr; // the status bar's one panel
     QTimer* Timer1 = nullptr;
+    platform::Announcement* ResultsAnnouncement = nullptr; // each calculation's results, told to a screen reader
 
     void FormCreate(QObject* Sender);
     void FormActivate(QObject* Sender);
@@ -64,6 +66,8 @@ private:
 
     // Today's fields and the status line, as an activation reads them.
     void ReadToday();
+    // The results as a screen reader's user reads the window: each heading with its value.
+    void AnnounceResults();
     void CommitDataRequest(QSessionManager& manager);
 
     bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to

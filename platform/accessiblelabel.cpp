@@ -3,6 +3,8 @@
 #include "platform/accessiblelabel.h"
 
 #include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace platform {
 
@@ -60,8 +62,30 @@ public:
         return all.mid(startOffset, endOffset - startOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    // Where each character is drawn, on one line as the label lays it out: a screen reader's review of
+    // the screen finds the text there, and reads the label's name only where it finds none.
+    QRect characterRect(int offset) const override
+    {
+        const QString all = shown();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QRect line = LineRect(all);
+        const QFontMetrics metrics(label()->font());
+        // Measured as prefixes, so that kerning leaves no gap or overlap between neighbours.
+        const int left = line.left() + metrics.horizontalAdvance(all.left(offset));
+        const int right = line.left() + metrics.horizontalAdvance(all.left(offset + 1));
+        const QRect local(left, line.top(), right - left, line.height());
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const int count = characterCount();
+        for (int offset = 0; offset < count; ++offset) {
+            if (characterRect(offset).contains(point))
+                return offset;
+        }
+        return -1;
+    }
     void scrollToSubstring(int, int) override { }
     QString attributes(int, int* startOffset, int* endOffset) const override
     {
@@ -71,7 +95,19 @@ public:
     }
 
 private:
-    QString shown() const { return static_cast<const QLabel*>(widget())->text(); }
+    const QLabel* label() const { return static_cast<const QLabel*>(widget()); }
+    QString shown() const { return label()->text(); }
+
+    // The text's line within the label, placed by its alignment as QLabel paints it.
+    QRect LineRect(const QString& all) const
+    {
+        const QFontMetrics metrics(label()->font());
+        const int margin = label()->margin();
+        const QRect inside = label()->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const Qt::Alignment alignment = QStyle::visualAlignment(label()->layoutDirection(), label()->alignment());
+        return QStyle::alignedRect(label()->layoutDirection(), alignment,
+                                   QSize(metrics.horizontalAdvance(all), metrics.height()), inside);
+    }
 };
 
 QAccessibleInterface* AccessibleLabelFactory(const QString& className, QObject* object)

@@ -2,9 +2,18 @@
 // SPDX-License-Identifier: MIT
 #include "platform/autoselectedit.h"
 
+#include "platform/accessibleedit.h"
+
 #include <QFocusEvent>
 
 namespace platform {
+
+AutoSelectEdit::AutoSelectEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    // Before anything can ask for its interface.
+    ReadWholeLines(staticMetaObject);
+}
 
 void AutoSelectEdit::focusInEvent(QFocusEvent* event)
 {

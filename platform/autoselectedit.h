@@ -7,11 +7,12 @@
 namespace platform {
 
 // A line edit that selects its whole text whenever the focus arrives other
-// than by a mouse click (or back from a menu).
+// than by a mouse click (or back from a menu). Screen readers read its whole
+// line (see accessibleedit.h).
 class AutoSelectEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit AutoSelectEdit(QWidget* parent = nullptr);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

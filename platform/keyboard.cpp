@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -50,6 +51,16 @@ protected:
         if (!widget || widget->window() != m_window)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::ShortcutOverride && !m_enteringMenuBar && IsAlt(key)) {
+            if (key->spontaneous()) {
+                m_altChord = false; // Alt goes down
+            } else if (m_altChord) {
+                event->accept();
+                return true;
+            }
+        } else if (type == QEvent::ShortcutOverride && key->modifiers() & Qt::AltModifier) {
+            m_altChord = true;
+        }
         if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
             if (type != QEvent::KeyPress)
                 return false;
@@ -80,6 +91,12 @@ protected:
     }
 
 private:
+    // While a screen reader listens, the accessibility bridge holds each key event back and sends a copy
+    // once the reader has seen it, interleaved with the keys that come after. A copy of an Alt press that
+    // went with another key must not reach the menu bar: it would take the Alt release that ends Alt+C
+    // for a lone Alt and open itself. A lone Alt's copy still does, as the menu bar needs.
+    static bool IsAlt(const QKeyEvent* key) { return key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta; }
+
     QAbstractButton* ButtonFor(const QKeyEvent* key, QWidget* focus) const
     {
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -119,8 +136,9 @@ private:
     }
 
     // The menu bar enters its keyboard mode on a lone Alt press and release.
-    void EnterMenuBar(QWidget* focus) const
+    void EnterMenuBar(QWidget* focus)
     {
+        const QScopedValueRollback entering(m_enteringMenuBar, true);
         QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::NoModifier);
         QCoreApplication::sendEvent(focus, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
@@ -128,6 +146,8 @@ private:
     }
 
     QWidget* m_window;
+    bool m_enteringMenuBar = false;
+    bool m_altChord = false; // a key has gone down with the Alt now held
 };
 
 bool HasWindowKeys(const QWidget* window)

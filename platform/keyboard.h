@@ -8,7 +8,8 @@ namespace platform {
 
 // Keyboard rules of a main window, as a desktop user expects them:
 // - Alt+letter presses the button with that access key before any menu item
-//   with the same letter is considered;
+//   with the same letter is considered, also while a screen reader holds the
+//   key events back and hands them on later;
 // - the letter alone presses it too while a button has the focus;
 // - F10 takes the keyboard to the menu bar, as Alt does; there, an item without
 //   a submenu runs at once on its access key, and the keyboard leaves the menu

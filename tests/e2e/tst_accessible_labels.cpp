@@ -10,12 +10,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QtTest>
 
 #include <memory>
+#include <utility>
 
 class TestAccessibleLabels : public QObject {
     Q_OBJECT
@@ -29,6 +32,9 @@ private slots:
     void textRanges();
     void labelledByHeading_data();
     void labelledByHeading();
+    void charactersWhereDrawn_data();
+    void charactersWhereDrawn();
+    void entryReadAsOneLine();
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
@@ -172,6 +178,93 @@ void TestAccessibleLabels::labelledByHeading()
     const auto labelFor = label->relations(QAccessible::Labelled);
     QCOMPARE(labelFor.size(), 1);
     QCOMPARE(labelFor.first().first, value);
+}
+
+void TestAccessibleLabels::charactersWhereDrawn_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // clang-format off
+    QTest::newRow("age line") << "Label6";
+    QTest::newRow("days") << "Label5";
+    QTest::newRow("hours") << "Label4";
+    // clang-format on
+}
+
+// A screen reader's review of the screen finds the text by these places.
+void TestAccessibleLabels::charactersWhereDrawn()
+{
+    QFETCH(QString, name);
+
+    auto* label = Main->findChild<QLabel*>(name);
+    QAccessibleTextInterface* text = Accessible(name.toLatin1().constData())->textInterface();
+    const QString shown = label->text();
+    QVERIFY(!shown.isEmpty());
+    const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+    QRect line;
+    for (int offset = 0; offset < shown.size(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        if (offset > 0) // left to right, each where the last ends
+            QCOMPARE(character.left(), line.right() + 1);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        line = line.united(character);
+    }
+    // The whole text, centred as the label draws it.
+    QCOMPARE(line.width(), QFontMetrics(label->font()).horizontalAdvance(shown));
+    QVERIFY(qAbs(line.center().x() - onScreen.center().x()) <= 1);
+    QVERIFY(qAbs(line.center().y() - onScreen.center().y()) <= 1);
+    QCOMPARE(text->characterRect(shown.size()), QRect());
+    QCOMPARE(text->characterRect(-1), QRect());
+    QCOMPARE(text->offsetAtPoint(onScreen.topLeft() - QPoint(1, 1)), -1);
+}
+
+// A screen reader reads the entry's line by its text-attribute runs: one run, the whole text.
+void TestAccessibleLabels::entryReadAsOneLine()
+{
+    QAccessibleInterface* accessible = Accessible("Edit1");
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(text && editable);
+    editable->replaceText(0, text->characterCount(), QStringLiteral("28/02/2007"));
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
+    Main->Edit1->selectAll();
+
+    QCOMPARE(text->characterCount(), 10);
+    for (int offset : {0, 5, 9}) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, 10));
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), QStringLiteral("28/02/2007"));
+    QCOMPARE(text->cursorPosition(), 10);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("28/02/2007"));
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().selectableText);
+
+    const QRect onScreen(Main->Edit1->mapToGlobal(QPoint(0, 0)), Main->Edit1->size());
+    QRect last;
+    for (int offset = 0; offset < 10; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        if (offset > 0)
+            QCOMPARE(character.left(), last.right() + 1);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        last = character;
+    }
+
+    editable->insertText(10, QStringLiteral("!"));
+    editable->deleteText(0, 3);
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("02/2007!"));
+    text->setSelection(0, 0, 2);
+    QCOMPARE(Main->Edit1->selectedText(), QStringLiteral("02"));
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
 }
 
 QTEST_MAIN(TestAccessibleLabels)

@@ -1,0 +1,98 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+"""Orca, the screen reader, on a VirtualDesktop: a scratch home of its own and
+Speech Dispatcher, whose one output module writes each utterance to a file
+instead of a sound card. What that file holds is what a person would hear."""
+
+import os
+import shutil
+
+from virtualdesktop import DesktopError, wait_until
+
+SEPARATOR = "\x1e"  # ends each utterance in the file
+
+
+def _module_config(path):
+    # One utterance a line, whole: no splitting at punctuation, UTF-8 text.
+    return (f'GenericExecuteSynth "printf \'%s\\\\036\\\\n\' \\\'$DATA\\\' >> {path}"\n'
+            'GenericMaxChunkLength 100000\n'
+            'GenericDelimiters "\x1d"\n'  # a character no text holds
+            # Orca asks for the voice of its own language, English where no locale is set.
+            'AddVoice "it" "MALE1" "it"\nAddVoice "en" "MALE1" "en"\n'
+            'GenericLanguage "it" "it" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n')
+
+
+class Orca:
+    def __init__(self, desktop):
+        self.desktop = desktop
+        self.folder = os.path.join(desktop.scratch, "screen-reader")
+        self.spoken = os.path.join(self.folder, "spoken.txt")
+        self.proc = None
+
+    def start(self):
+        for tool, package in (("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
+            if not shutil.which(tool):
+                raise DesktopError(f"{tool} not found: install the Debian package {package} (scripts/deps)")
+        home = os.path.join(self.folder, "home")
+        config = os.path.join(self.folder, "speech-dispatcher")
+        os.makedirs(home)
+        os.makedirs(os.path.join(config, "modules"))
+        with open(os.path.join(config, "speechd.conf"), "w") as conf:
+            conf.write('AddModule "file" "sd_generic" "file.conf"\nDefaultModule "file"\nDefaultLanguage "it"\n'
+                       'AudioOutputMethod "libao"\n')
+        with open(os.path.join(config, "modules", "file.conf"), "w") as conf:
+            conf.write(_module_config(self.spoken))
+        with open(os.path.join(home, ".libao"), "w") as conf:
+            conf.write("default_driver=null\n")  # nothing to play, and no sound server to look for
+        env = dict(self.desktop.env, HOME=home)
+        speechd = self.desktop.spawn("speech-dispatcher", ["speech-dispatcher", "--run-single", "--timeout", "0",
+                                                            "--config-dir", config, "--log-dir", self.folder],
+                                     env=env)
+        socket = os.path.join(env["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
+        try:
+            wait_until(lambda: self._alive(speechd, "speech-dispatcher") and os.path.exists(socket), 20,
+                       "speech-dispatcher's socket")
+            self.proc = self.desktop.spawn("orca", self._alone(["orca"]), env=env)
+            wait_until(lambda: self._alive(self.proc, "orca") and "Screen reader on." in self.heard(), 30,
+                       "Orca to say that it is on")
+        except AssertionError as error:
+            raise DesktopError(f"{error}\n{self.desktop.said()}")
+        return self
+
+    @staticmethod
+    def _alone(argv):
+        """Orca will not start while another Orca of the same user runs (it asks pgrep), as one
+        may in another suite or on the machine itself: in a process namespace of its own it sees none."""
+        namespace = ["unshare", "--pid", "--fork", "--mount-proc"]
+        if os.geteuid() != 0:
+            namespace[1:1] = ["--user", "--map-current-user"]
+        return namespace + argv
+
+    def _alive(self, proc, name):
+        if proc.poll() is not None:
+            raise DesktopError(f"{name} exited with {proc.returncode}:\n{self.desktop.log_tail(proc)}")
+        return True
+
+    def heard(self):
+        """Every utterance so far, in order."""
+        try:
+            with open(self.spoken, encoding="utf-8", errors="replace") as spoken:
+                text = spoken.read()
+        except FileNotFoundError:
+            return []
+        return [line.strip("\n") for line in text.split(SEPARATOR + "\n")[:-1]]
+
+    def mark(self):
+        """Where what is heard from now on begins."""
+        return len(self.heard())
+
+    def since(self, mark):
+        self._alive(self.proc, "orca")
+        return self.heard()[mark:]
+
+    def wait_for(self, mark, predicate, what, timeout=10):
+        """What has been heard since mark, once predicate(that list) holds."""
+        try:
+            return wait_until(lambda: predicate(self.since(mark)) and self.since(mark), timeout, what)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; heard since: {self.since(mark)!r}") from None
