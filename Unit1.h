@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <exception>
 
-class QSessionManager;
 class QTimer;
 
 class TMain : public QMainWindow, public Ui::TMain {
@@ -45,12 +44,12 @@ public:
     void ResetEntry(bool focusEntry);
 
     // Every request to close, the session manager's before log-off included,
-    // asks here; false keeps the window open.
+    // asks here; false keeps the window open. One question at a time: a request
+    // made while it is up takes its answer.
     bool CloseQuery();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The steps of construction, each named for what it sets up.
@@ -64,7 +63,7 @@ private:
 
     // Today's fields and the status line, as an activation reads them.
     void ReadToday();
-    void CommitDataRequest(QSessionManager& manager);
+    void ConnectSession();
 
     bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to
     bool EndingWithSession = false; // and the session is ending the program
