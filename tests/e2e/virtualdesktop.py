@@ -282,6 +282,13 @@ class VirtualDesktop:
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"):
             self.run("xprop", "-root", "-remove", prop)
 
+    def kill_x_server(self):
+        """Kills Xvfb at once, as a crash does; nothing on this desktop works after it."""
+        for name, proc, _ in self._procs:
+            if name == "xvfb":
+                proc.kill()
+                proc.wait(timeout=10)
+
     def start_window_manager(self):
         self._start_window_manager()
         self.window_manager = True
