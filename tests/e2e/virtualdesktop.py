@@ -269,8 +269,32 @@ class VirtualDesktop:
 
         try:
             wait_until(managed, 15, "openbox to manage the display")
+            self._wait_until_windows_are_managed(proc)
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
+
+    def _wait_until_windows_are_managed(self, proc):
+        """openbox names itself on the root window before it has read its configuration and taken any
+        request: a window mapped meanwhile is never managed, and stays unmapped. It is ready once it has
+        managed a window of this desktop's own, mapped again until it is (the first request may be lost)."""
+        from Xlib import X, display as xdisplay
+        display = xdisplay.Display(self.display)
+        try:
+            probe = display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+            wm_state = display.intern_atom("WM_STATE")
+
+            def managed():
+                if proc.poll() is not None:
+                    raise DesktopError("openbox exited")
+                probe.map()  # nothing, once mapped
+                display.sync()
+                return probe.get_full_property(wm_state, X.AnyPropertyType) is not None
+
+            wait_until(managed, 15, "openbox to manage a window", interval=0.2)
+            probe.destroy()
+            display.sync()
+        finally:
+            display.close()
 
     def stop_window_manager(self):
         """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
