@@ -14,6 +14,7 @@
 #include "platform/paintedregion.h"
 #include "platform/placement.h"
 #include "platform/region.h"
+#include "platform/sessionclient.h"
 #include "platform/statuspanel.h"
 
 #include "resources/vorlenta16.xpm"
@@ -27,11 +28,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPixmap>
-#include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
 
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 TMain* Main = nullptr;
@@ -166,8 +167,7 @@ void TMain::ConnectHandlers()
     platform::OnEvent(Info1, &QAction::triggered, this, [this] { Info1Click(Info1); });
     platform::OnEvent(Chiudi1, &QAction::triggered, this, [this] { Chiudi1Click(Chiudi1); });
     platform::OnEvent(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(Timer1); });
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMain::CommitDataRequest);
-    qApp->installEventFilter(this);
+    ConnectSession();
     platform::InstallWindowKeys(this);
     platform::ActivationRecord::Instance().RegisterForm(this, [this] { FormActivate(this); });
 }
@@ -305,6 +305,8 @@ void TMain::Timer1Timer(QObject*)
 
 bool TMain::CloseQuery()
 {
+    if (const std::optional<bool> answer = platform::AwaitConfirmBoxAnswer())
+        return *answer;
     bool CanClose = true;
     return platform::Guarded(this, [this, &CanClose] { FormCloseQuery(this, CanClose); }) && CanClose;
 }
@@ -319,25 +321,18 @@ void TMain::closeEvent(QCloseEvent* event)
     event->setAccepted(CloseQuery());
 }
 
-bool TMain::eventFilter(QObject* watched, QEvent* event)
+void TMain::ConnectSession()
 {
-    // The session manager's Die reaches the program as a request to quit, which closes the windows.
-    if (watched == qApp && event->type() == QEvent::Quit && SessionMayEnd)
-        EndingWithSession = true;
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TMain::CommitDataRequest(QSessionManager& manager)
-{
-    if (!manager.allowsInteraction()) {
-        SessionMayEnd = true;
-        return;
-    }
-    SessionMayEnd = CloseQuery();
-    // A refusal is told as the interaction ends; releasing the interaction first would tell the session
-    // manager that the user let it go on.
-    if (SessionMayEnd)
-        manager.release();
-    else
-        manager.cancel();
+    platform::SessionClient::Handlers handlers;
+    handlers.mayEnd = [this](bool mayAsk) {
+        SessionMayEnd = !mayAsk || CloseQuery();
+        return SessionMayEnd;
+    };
+    // As a request to quit, which closes the windows.
+    handlers.die = [this] {
+        EndingWithSession = SessionMayEnd;
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    };
+    new platform::SessionClient(std::move(handlers), this);
 }

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <exception>
 
-class QSessionManager;
 class QTimer;
 
 class TMain : public QMainWindow, public Ui::TMain {
@@ -47,12 +46,12 @@ public:
     void ResetEntry(bool focusEntry);
 
     // Every request to close, the session manager's before log-off included,
-    // asks here; false keeps the window open.
+    // asks here; false keeps the window open. One question at a time: a request
+    // made while it is up takes its answer.
     bool CloseQuery();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The steps of construction, each named for what it sets up.
@@ -68,7 +67,7 @@ private:
     void ReadToday();
     // The results as a screen reader's user reads the window: each heading with its value.
     void AnnounceResults();
-    void CommitDataRequest(QSessionManager& manager);
+    void ConnectSession();
 
     bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to
     bool EndingWithSession = false; // and the session is ending the program

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/cursorblink.h"
+#include "platform/sessionclient.h"
 #include "platform/style.h"
 #include "platform/toolkitlanguage.h"
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::TakeOverSessionManagement();
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));
     // The desktop entry's id: docks match the window to its entry by it. No display name: Qt would append it to

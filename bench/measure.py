@@ -32,10 +32,14 @@ SMOKE = dict(startup_runs=2, idle_settle=0.5, idle_window=1.0, animation=2.0,
              bench_args=["--benchmark_min_time=0.01"])
 FULL.update(paste_mb=(1, 10, 50), paste_runs=3)
 SMOKE.update(paste_mb=(1,), paste_runs=1)
+# One process through each phase, after one warm-up round: the first showing of each box allocates for good.
+FULL.update(soak_animation=120.0, soak_about=500, soak_calculations=2000, soak_noes=500)
+SMOKE.update(soak_animation=1.0, soak_about=2, soak_calculations=3, soak_noes=2)
 # Shown by the text variant of the bare window: a line of the program's own.
 SAMPLE_TEXT = "Abbiamo Calcolato fino al: 16.12.2026"
 WAKE_UP_CALLS = ("poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait")
 TICK_MS = 120
+CAPTION = "    Vorlenta    "
 # Pasted whole into Edit1: no date, so Calcola ends in the error box.
 PASTE_LINE = "Vorlenta legge soltanto i primi dieci caratteri. "
 PASTE_TARGET_S = 1.0
@@ -231,6 +235,146 @@ def paste(desktop, probe_library, scratch, subject, megabytes, timeout=300):
         os.remove(text)
 
 
+class ProbeTail:
+    """The probe's lines as they come, each read once: a long soak writes tens of thousands."""
+
+    def __init__(self, probe):
+        self.path, self.offset, self.pending = probe.path, 0, b""
+
+    def wait_for(self, kind, since, what, timeout=30, name=None):
+        """The stamp of the first line of that kind (and class name) stamped after since."""
+        def found():
+            try:
+                with open(self.path, "rb") as probe:
+                    probe.seek(self.offset)
+                    data = self.pending + probe.read()
+                    self.offset = probe.tell()
+            except FileNotFoundError:
+                return None
+            *lines, self.pending = data.split(b"\n")
+            for line in lines:
+                fields = line.decode().split()
+                if (fields and fields[0] == kind and int(fields[1]) > since
+                        and (name is None or fields[2] == name)):
+                    return int(fields[1])
+            return None
+        return wait_until(found, timeout, what)
+
+
+class SoakFigures:
+    """Resident memory, descriptors and X resources of one client: the X-Resource extension's count of each
+    kind of resource it holds, and the bytes of its pixmaps."""
+
+    def __init__(self, desktop, pid):
+        from Xlib import display as xdisplay
+        self.pid = pid
+        self.display = xdisplay.Display(desktop.display)
+        self.client = self._client()
+
+    def _client(self):
+        clients = self.display.res_query_client_ids([{"client": 0, "mask": 2}]).ids  # LocalClientPID
+        for client in clients:
+            if client.value and client.value[0] == self.pid:
+                return client.spec.client
+        raise DesktopError(f"the X server knows no client of process {self.pid}")
+
+    def close(self):
+        self.display.close()
+
+    def now(self):
+        resources = self.display.res_query_client_resources(self.client).types
+        pixmap_bytes = self.display.res_query_client_pixmap_bytes(self.client).bytes
+        return {"rss": resident_kb(self.pid), "fds": len(os.listdir(f"/proc/{self.pid}/fd")),
+                "x": sum(kind.count for kind in resources), "pixmaps": pixmap_bytes}
+
+
+def soak(desktop, probe_library, scratch, subject, settings):
+    """One process through each phase: the animation held, About cycles, calculations, close requests
+    answered No. Each phase's figures at its start (after one warm-up round) and at its end."""
+    probe = Probe(probe_library, scratch, "soak")
+    proc = launch(desktop, probe, subject)
+    tail = ProbeTail(probe)
+    figures = None
+    try:
+        wait_until(lambda: desktop.run("xdotool", "getactivewindow", "getwindowpid").stdout.split()
+                   == [str(proc.pid).encode()], 15, f"{subject.name} to be the active window")
+        answered(desktop, probe, "the first activation to settle", 15)
+        figures = SoakFigures(desktop, proc.pid)
+
+        def active_window():
+            if proc.poll() is not None:
+                raise DesktopError(f"{subject.name} ended during the soak: {desktop.log_tail(proc)}")
+            return desktop.run("xdotool", "getactivewindow", "getwindowname").stdout.decode().rstrip("\n")
+
+        def main_window_active():
+            # Keys go to the active window, which the window manager hands back after each box.
+            wait_until(lambda: active_window() == CAPTION, 15, f"{subject.name}'s main window to be active")
+
+        def keys(what, *pressed):
+            """Sends the keys, then Shift; returns once the program has handled them."""
+            main_window_active()
+            since = time.monotonic_ns()
+            desktop.xdotool("key", *pressed, "shift")
+            tail.wait_for("answer", since, what)
+
+        def box(open_keys, name, answer_key):
+            main_window_active()
+            since = time.monotonic_ns()
+            desktop.xdotool("key", *open_keys)
+            tail.wait_for("shown", since, f"the {name} to be shown", name=name)
+            wait_until(lambda: active_window() not in ("", CAPTION), 15, f"the {name} to take the keyboard")
+            since = time.monotonic_ns()
+            desktop.xdotool("key", answer_key)
+            main_window_active()
+            keys(f"the {name} to be answered")
+
+        def about():
+            box(["alt", "i"], "TAboutBox", "Return")
+
+        def calculation():
+            keys("a calculation", "alt+c")
+
+        def no():
+            box(["alt+F4"], "QMessageBox", "n")
+
+        def animation():
+            main_window_active()
+            since = time.monotonic_ns()
+            desktop.xdotool("key", "alt+F4")
+            tail.wait_for("shown", since, "the question to be shown", name="QMessageBox")
+            start = figures.now()
+            time.sleep(settings["soak_animation"])
+            end = figures.now()
+            desktop.xdotool("key", "n")
+            keys("the question to be answered")
+            return start, end
+
+        # The calculations first, while the keyboard focus has never left Edit1: after a box, the focus may come
+        # back to it only after the first keys typed. Each one counts the date typed here.
+        keys("the birth date to be typed", "ctrl+a", "0", "3", "slash", "1", "1", "slash", "2", "0", "0", "7")
+        rows = []
+        phases = (("Calculations", calculation, settings["soak_calculations"]),
+                  (f"Animation held {settings['soak_animation']:g} s", animation, None),
+                  ("About cycles", about, settings["soak_about"]),
+                  ("Close requests answered No", no, settings["soak_noes"]))
+        for what, step, count in phases:
+            if count is None:
+                rows.append((what, *step()))
+                continue
+            step()  # the first round allocates what every later one reuses
+            start = figures.now()
+            for _ in range(count):
+                step()
+            rows.append((f"{what}: {count}", start, figures.now()))
+        if proc.poll() is not None:
+            raise DesktopError(f"{subject.name} ended during the soak")
+        return rows
+    finally:
+        if figures:
+            figures.close()
+        desktop.stop_process(proc)
+
+
 def resident_by_mapping(desktop, probe_library, scratch, subject):
     """Resident kB by mapped file ([heap], [anon] and the like apart), a second after the first frame."""
     probe = Probe(probe_library, scratch, "mappings")
@@ -358,6 +502,7 @@ def main():
                               zip(*(paste(desktop, probe_library, scratch, program, megabytes)
                                     for _ in range(settings["paste_runs"])))]
                   for megabytes in settings["paste_mb"]}
+        soak_rows = soak(desktop, probe_library, scratch, program, settings)
         # Last: the tick benchmark leaves the X server busy for a while.
         core = benchmarks(desktop, build, settings["bench_args"])
         instructions = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}", "core::CountAgeDays(")
@@ -441,6 +586,15 @@ def main():
     print("|" + "|".join("---" for _ in header[:columns]) + "|")
     for row in rows:
         print("| " + " | ".join(row[:columns]) + " |")
+
+    print("\nOne process soaked, each phase from its start (after a first round) to its end: resident memory, "
+          "open descriptors, X resources held (the X-Resource extension's count) and their pixmaps' bytes.\n")
+    header = ("Phase", "Resident memory", "Descriptors", "X resources", "Pixmap bytes")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "|".join("---" for _ in header) + "|")
+    for what, start, end in soak_rows:
+        print(f"| {what} | {start['rss'] / 1024:.1f} → {end['rss'] / 1024:.1f} MiB ({end['rss'] - start['rss']:+d} kB) "
+              f"| {start['fds']} → {end['fds']} | {start['x']} → {end['x']} | {start['pixmaps']} → {end['pixmaps']} |")
 
     ours, theirs = mappings[program.name], mappings[text_window.name]
     print(f"\nWhere Vorlenta's resident memory, a second after its first frame, exceeds the bare window's "

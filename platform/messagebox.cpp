@@ -7,6 +7,7 @@
 #include "platform/placement.h"
 #include "platform/stayabove.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -40,6 +41,10 @@ QAbstractButton* Run(QMessageBox& box)
     return box.clickedButton();
 }
 
+// The confirmation box up and not yet answered, and its Yes.
+QPointer<QMessageBox> confirmBox;
+QPointer<QAbstractButton> confirmYes;
+
 } // namespace
 
 void ShowErrorBox(const QString& text)
@@ -58,7 +63,25 @@ bool ShowConfirmBox(const QString& text)
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
-    return Run(box) == yes;
+    confirmBox = &box;
+    confirmYes = yes;
+    QObject::connect(&box, &QMessageBox::finished, &box, [] { confirmBox = nullptr; });
+    const bool answer = Run(box) == yes;
+    confirmBox = nullptr;
+    return answer;
+}
+
+std::optional<bool> AwaitConfirmBoxAnswer()
+{
+    if (!confirmBox)
+        return std::nullopt;
+    const QPointer<QMessageBox> box = confirmBox;
+    const QPointer<QAbstractButton> yes = confirmYes;
+    QEventLoop loop;
+    QObject::connect(box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+    return box && yes && box->clickedButton() == yes;
 }
 
 void ShowMessage(const QString& text)

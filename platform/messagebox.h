@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace platform {
 
 // Error icon, title "Error", one "OK" button.
@@ -13,6 +15,10 @@ void ShowErrorBox(const QString& text);
 
 // Question icon, title "Confirm", "&Yes" (default) and "&No" (cancel); true for Yes.
 bool ShowConfirmBox(const QString& text);
+
+// While a confirmation box is up: waits for its answer and gives it, true for Yes.
+// With none up, nothing.
+std::optional<bool> AwaitConfirmBoxAnswer();
 
 // No icon, one "OK" button, titled with the application title.
 void ShowMessage(const QString& text);

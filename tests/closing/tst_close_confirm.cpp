@@ -99,6 +99,8 @@ private slots:
     void secondRequestKeepsThePhase_data();
     void secondRequestKeepsThePhase();
     void sessionManagerMayEnd();
+    void requestWhileAskingTakesTheAnswer_data();
+    void requestWhileAskingTakesTheAnswer();
 };
 
 void TestCloseConfirm::initTestCase()
@@ -209,6 +211,53 @@ void TestCloseConfirm::sessionManagerMayEnd()
     boxes.Plan(QStringLiteral("&Yes"));
     QVERIFY(RequestClose(Path::SessionManager));
     VERIFY_CONFIRM_BOX(boxes);
+}
+
+void TestCloseConfirm::requestWhileAskingTakesTheAnswer_data()
+{
+    QTest::addColumn<Path>("first");
+    QTest::addColumn<Path>("second");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("Chiudi asking, a log-off, No") << Path::Chiudi << Path::SessionManager << false;
+    QTest::newRow("a log-off asking, the close box, No") << Path::SessionManager << Path::CloseBox << false;
+    QTest::newRow("a log-off asking, another, Yes") << Path::SessionManager << Path::SessionManager << true;
+}
+
+// One question at a time: a request made while "Termino ora? ?" is up opens no second box and gets its answer.
+void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
+{
+    QFETCH(Path, first);
+    QFETCH(Path, second);
+    QFETCH(bool, yes);
+
+    bool secondScheduled = false;
+    bool secondAsked = false;
+    bool secondAnswered = false;
+    bool secondAnswer = !yes;
+    // The answer waits until the second request is being made, from within the first one's box.
+    auto secondRequestMade = [&] {
+        if (!secondScheduled) {
+            secondScheduled = true;
+            QTimer::singleShot(0, Main, [&] {
+                secondAsked = true;
+                secondAnswer = RequestClose(second);
+                secondAnswered = true;
+            });
+        }
+        return secondAsked;
+    };
+    MessageBoxes boxes;
+    boxes.Plan(programtest::ClickButton(yes ? QStringLiteral("&Yes") : QStringLiteral("&No"), secondRequestMade));
+    QCOMPARE(RequestClose(first), yes);
+    QVERIFY(secondAnswered);
+    QCOMPARE(secondAnswer, yes);
+    QCOMPARE(boxes.Seen().size(), 1);
+    VERIFY_CONFIRM_BOX(boxes);
+    QCOMPARE(Main->isVisible(), true);
+    QCOMPARE(Main->Timer1->isActive(), yes);
+    if (!yes)
+        QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+    Main->Timer1->stop();
 }
 
 QTEST_MAIN(TestCloseConfirm)

@@ -474,6 +474,84 @@ class SessionTest(unittest.TestCase):
         self.assertEqual(self.program.proc.returncode, 0)
         self.assertNotIn("shutdown-cancelled", self.manager.lines())
 
+    # -- one question at a time
+
+    def assertOneQuestionAtATime(self, seconds=2 * SETTLE):
+        """For a while, never two "Termino ora? ?" on screen at once."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            up = self.program.boxes_up()
+            self.assertLessEqual(up.count("Confirm"), 1, f"two questions at once: {up}")
+            time.sleep(0.05)
+
+    def test_log_off_while_the_question_is_up_takes_its_answer(self):
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        self.manager.shut_down()
+        self.manager.expect("interact-request")
+        self.assertOneQuestionAtATime()
+        self.program.answer(box, "No")
+        self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=1")
+        self.manager.expect("shutdown-cancelled")
+        self.assertEqual(self.manager.expect("save-yourself-done"), "save-yourself-done success=0")
+        time.sleep(SETTLE)
+        self.assertEqual(self.program.boxes_up(), [], "a second question after the answer")
+        self.assertIsNone(self.program.proc.poll(), "the program ended after No")
+        self.assertNotIn("die", self.manager.lines())
+
+    def test_two_log_offs_in_a_row_ask_once_and_tell_the_manager_once(self):
+        self.manager.shut_down()
+        time.sleep(0.02)  # the second before the first is answered
+        self.manager.shut_down()
+        box = self.program.box("Confirm")
+        self.assertOneQuestionAtATime()
+        self.program.answer(box, "Yes")
+        self.manager.expect("die")
+        wait_until(lambda: self.program.proc.poll() is not None, 30, "the program to end once told to")
+        self.assertEqual(self.program.proc.returncode, 0)
+        told = [line for line in self.manager.lines() if line.startswith(("interact-", "save-yourself-done"))]
+        self.assertEqual(told, ["interact-request", "interact-done cancel=0", "save-yourself-done success=1"])
+        self.assertNotIn("XSMP error", self.program.output(lines=1000))
+
+    # -- a session manager that dies
+
+    def kill_manager(self):
+        os.kill(self.manager.proc.pid, signal.SIGKILL)
+        self.manager.proc.wait(timeout=10)
+
+    def assertRunsOnAndStillAsks(self, why):
+        """The program outlives its session manager, calculates, and Chiudi still asks."""
+        time.sleep(SETTLE)  # a lost connection is no request to close
+        self.assertIsNone(self.program.proc.poll(), f"the program ended {why}:\n{self.program.output()}")
+        self.program.type_entry("03/11/2007")
+        press(self.program.button())
+        wait_until(lambda: self.program.result(DAYS) != "", 10, f"a calculation {why}")
+        self.program.click(self.program.menu_item("Chiudi"))
+        self.program.answer(self.program.box("Confirm"), "No")
+        self.assertIsNone(self.program.proc.poll(), f"the program ended after No {why}")
+
+    def test_session_manager_killed_with_the_program_idle(self):
+        self.kill_manager()
+        self.assertRunsOnAndStillAsks("once its session manager was killed")
+
+    def killed_with_the_question_up(self, asked_by):
+        box = self.program.box("Confirm")
+        self.kill_manager()
+        time.sleep(SETTLE)
+        self.assertIsNone(self.program.proc.poll(), f"the program ended:\n{self.program.output()}")
+        self.assertEqual(self.program.boxes_up(), ["Confirm"], "the question went away")
+        self.program.answer(box, "No")
+        self.assertRunsOnAndStillAsks(f"with the question from {asked_by} up as its session manager was killed")
+
+    def test_session_manager_killed_with_the_question_from_chiudi_up(self):
+        self.program.click(self.program.menu_item("Chiudi"))
+        self.killed_with_the_question_up("Chiudi")
+
+    def test_session_manager_killed_with_the_question_from_a_log_off_up(self):
+        self.manager.shut_down()
+        self.manager.expect("interact-request")
+        self.killed_with_the_question_up("a log-off")
+
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
-"""The real program in two rare situations: a paste of 50 MB through the
-X clipboard, and a display with no window manager, where its window is never
-activated. Driven like test_program.py, on the same kind of desktop.
+"""The real program in rare situations: a paste of 50 MB through the
+X clipboard, a display with no window manager, where its window is never
+activated, and an X server that dies under it. Driven like test_program.py,
+on the same kind of desktop.
 
     test_robustness.py PATH_TO_VORLENTA [unittest options]
 """
@@ -16,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_program  # noqa: E402
 from test_program import (AGE_LINE, DAYS, ERROR_TEXT, HOURS, Program, box_texts, expected_results,  # noqa: E402
                           has_state, press, text_of, today_entry)
-from virtualdesktop import resident_kb, wait_until  # noqa: E402
+from virtualdesktop import VirtualDesktop, resident_kb, wait_until  # noqa: E402
 
 # The same desktop, started and stopped the same way.
 setUpModule = test_program.setUpModule
@@ -105,6 +106,27 @@ class NoWindowManagerTest(RobustnessTest):
         self.assertEqual(self.program.status_line(),
                          f" Abbiamo Calcolato fino al: {today.day}.{today.month}.{today.year}")
         self.assertEqual(text_of(self.program.entry()), "03/11/2007")
+
+
+class XServerKilledTest(unittest.TestCase):
+    """On a desktop of its own, since its X server does not survive the test."""
+
+    def test_x_server_killed_with_the_question_up_ends_with_1_and_says_why(self):
+        with VirtualDesktop() as desktop:
+            env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+            proc = desktop.spawn("vorlenta", [test_program.PROGRAM], env)
+            # The window manager's Alt+F4 goes to the active window.
+            wait_until(lambda: proc.poll() is None and desktop.run("xdotool", "getactivewindow", "getwindowpid")
+                       .stdout.split() == [str(proc.pid).encode()], 60, "the main window to be active")
+            desktop.xdotool("key", "alt+F4")
+            wait_until(lambda: desktop.run("xdotool", "search", "--name", "^Confirm$").stdout.strip(), 20,
+                       "the question to be up")
+            desktop.kill_x_server()
+            proc.wait(timeout=60)
+            said = desktop.log_tail(proc, lines=10000)
+        self.assertEqual(proc.returncode, 1, said)
+        self.assertIn("The X11 connection broke", said)
+        self.assertNotIn("Sanitizer", said)
 
 
 if __name__ == "__main__":

@@ -269,8 +269,27 @@ class VirtualDesktop:
 
         try:
             wait_until(managed, 15, "openbox to manage the display")
+            self._wait_until_windows_are_managed(proc)
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
+
+    def _wait_until_windows_are_managed(self, proc):
+        """openbox names itself on the root window before it has read its configuration and taken any
+        request: a window mapped meanwhile is never managed, and stays unmapped. It is ready once it has
+        managed a window of this desktop's own, mapped again until it is (the first request may be lost)."""
+        with _XConnection(self.display) as server:
+            wm_state = server.intern_atom("WM_STATE")
+            probe = server.create_window()
+
+            def managed():
+                if proc.poll() is not None:
+                    raise DesktopError("openbox exited")
+                server.map_window(probe)  # nothing, once mapped
+                return server.has_property(probe, wm_state)
+
+            wait_until(managed, 15, "openbox to manage a window", interval=0.2)
+            server.destroy_window(probe)
+            server.intern_atom("WM_STATE")  # a round trip: the window is gone when the connection closes
 
     def stop_window_manager(self):
         """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
@@ -281,6 +300,13 @@ class VirtualDesktop:
         # What a window manager announces on the root window, lest a program take it as still running.
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW"):
             self.run("xprop", "-root", "-remove", prop)
+
+    def kill_x_server(self):
+        """Kills Xvfb at once, as a crash does; nothing on this desktop works after it."""
+        for name, proc, _ in self._procs:
+            if name == "xvfb":
+                proc.kill()
+                proc.wait(timeout=10)
 
     def start_window_manager(self):
         self._start_window_manager()
@@ -475,35 +501,20 @@ class Screen:
 
     @classmethod
     def from_x_server(cls, display, width, height):
-        """The root window of a local X server with no authorisation (as Xvfb here
-        runs), read with one GetImage request: the server answers it whole, so no
-        picture is caught half drawn. Spoken over the socket, since no Debian
-        package captures the screen without pulling in a great many others."""
-        number = display.lstrip(":").split(".")[0]
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as server:
-            server.settimeout(30)
-            server.connect(f"/tmp/.X11-unix/X{number}")
-            server.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
-            status, _, _, _, length = struct.unpack("<BBHHH", _receive(server, 8))
-            setup = _receive(server, length * 4)
-            if status != 1:
-                raise DesktopError(f"X server {display} refused the connection: {setup!r}")
-            vendor_length, = struct.unpack_from("<H", setup, 16)
+        """The root window of a local X server, read with one GetImage request: the
+        server answers it whole, so no picture is caught half drawn. Spoken over the
+        socket, since no Debian package captures the screen without pulling in a
+        great many others."""
+        with _XConnection(display) as server:
+            setup, screen = server.setup, server.screen
             format_count, byte_order = setup[21], setup[22]
-            offset = 32 + (vendor_length + 3) // 4 * 4
-            bits = {depth: bits for depth, bits in (struct.unpack_from("<BB", setup, offset + 8 * i)
+            bits = {depth: bits for depth, bits in (struct.unpack_from("<BB", setup, server.formats + 8 * i)
                                                     for i in range(format_count))}
-            offset += 8 * format_count
-            root, = struct.unpack_from("<I", setup, offset)
-            visual, = struct.unpack_from("<I", setup, offset + 32)
-            masks = _visual_masks(setup, offset, visual)
+            visual, = struct.unpack_from("<I", setup, screen + 32)
+            masks = _visual_masks(setup, screen, visual)
             # GetImage, ZPixmap, all planes.
-            server.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, root, 0, 0, width, height, 0xFFFFFFFF))
-            reply = _receive(server, 32)
-            if reply[0] != 1:
-                raise DesktopError(f"X server {display} refused the screenshot: error {reply[1]}")
-            depth, length = reply[1], struct.unpack_from("<I", reply, 4)[0]
-            pixels = _receive(server, length * 4)
+            reply = server.reply(struct.pack("<BBHIhhHHI", 73, 2, 5, server.root, 0, 0, width, height, 0xFFFFFFFF))
+            depth, pixels = reply[1], reply[32:]
         if bits.get(depth) != 32 or byte_order != 0 or masks != (0xFF0000, 0xFF00, 0xFF):
             raise DesktopError(f"X server {display}: depth {depth}, no 32-bit little-endian RGB pixels")
         rgb = bytearray(width * height * 3)
@@ -530,6 +541,60 @@ class Screen:
         raw = b"".join(b"\0" + self.data[row * stride:(row + 1) * stride] for row in range(self.height))
         return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+class _XConnection(socket.socket):
+    """A connection to a local X server with no authorisation (as Xvfb here runs), spoken over the socket:
+    the little the desktop asks of the server needs no client library."""
+
+    def __init__(self, display):
+        super().__init__(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            self.settimeout(30)
+            self.connect(f"/tmp/.X11-unix/X{display.lstrip(':').split('.')[0]}")
+            self.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
+            status, _, _, _, length = struct.unpack("<BBHHH", _receive(self, 8))
+            self.setup = _receive(self, length * 4)
+            if status != 1:
+                raise DesktopError(f"X server {display} refused the connection: {self.setup!r}")
+        except BaseException:
+            self.close()
+            raise
+        self.id_base, = struct.unpack_from("<I", self.setup, 4)
+        vendor_length, = struct.unpack_from("<H", self.setup, 16)
+        self.formats = 32 + (vendor_length + 3) // 4 * 4
+        self.screen = self.formats + 8 * self.setup[21]  # the first screen's block
+        self.root, = struct.unpack_from("<I", self.setup, self.screen)
+
+    def reply(self, request):
+        """Sends a request that has a reply; returns the reply, its extra data included."""
+        self.sendall(request)
+        head = _receive(self, 32)
+        if head[0] != 1:
+            raise DesktopError(f"the X server answered with error {head[1]}")
+        return head + _receive(self, struct.unpack_from("<I", head, 4)[0] * 4)
+
+    def intern_atom(self, name):
+        name = name.encode()
+        padded = name + b"\0" * (-len(name) % 4)
+        return struct.unpack_from("<I", self.reply(struct.pack("<BBHHxx", 16, 0, 2 + len(padded) // 4,
+                                                                len(name)) + padded), 8)[0]
+
+    def has_property(self, window, atom):
+        return struct.unpack_from("<I", self.reply(struct.pack("<BBHIIIII", 20, 0, 6, window, atom, 0, 0, 1)),
+                                  8)[0] != 0
+
+    def create_window(self):
+        """A 1 x 1 top-level window, unmapped."""
+        window = self.id_base | 1
+        self.sendall(struct.pack("<BBHIIhhHHHHII", 1, 0, 8, window, self.root, 0, 0, 1, 1, 0, 0, 0, 0))
+        return window
+
+    def map_window(self, window):
+        self.sendall(struct.pack("<BxHI", 8, 2, window))
+
+    def destroy_window(self, window):
+        self.sendall(struct.pack("<BxHI", 4, 2, window))
 
 
 def _receive(connection, size):
