@@ -152,7 +152,7 @@ void TestCloseConfirm::refusedClose()
     VERIFY_ANIMATION(recorder, startShrinking);
 
     QVERIFY(!Main->Timer1->isActive());
-    QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+    QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
     QVERIFY(Main->isVisible());
 
     // The program goes on.
@@ -199,7 +199,7 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
     QCOMPARE(recorder.ticks.front().shrinking, stopWhileShrinking);
     QCOMPARE(recorder.ticks.front().step, FirstStep);
     VERIFY_ANIMATION(recorder, stopWhileShrinking);
-    QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+    QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
 }
 
 // The session manager's question before log-off: Yes lets the system end the program.
