@@ -7,8 +7,9 @@ itself the behaviour.
 
     test_program.py [--server x11|wayland] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
 
-On X11, Xvfb and a window manager (openbox unless named: mutter, kwin_x11, xfwm4); on Wayland, sway's headless backend with the
-program on Qt's wayland platform plugin. Commands that open a modal box are
+On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11,
+xfwm4). On Wayland, sway's headless backend with the program on Qt's wayland
+platform plugin. Commands that open a modal box are
 clicked with the pointer on X11: an accessible action does not return before
 the box it opens has closed. The headless compositor has no pointer, so there
 the action is sent without waiting for its answer.
@@ -620,31 +621,32 @@ class X11Test(unittest.TestCase):
         taken = [(point, [hex(wid) for wid in under]) for point, under in samples[False] if under[-1:] != [backdrop]]
         self.assertEqual(taken, [], f"{len(taken)} of {len(samples[False])} cut-away points are not the desktop's "
                                     f"({hex(backdrop)}); the window is {hex(self.main)}")
-        missed = [(point, [hex(wid) for wid in under]) for point, under in samples[True] if self.main not in under]
+        missed = [(point, [hex(wid) for wid in under]) for point, under in samples[True] if under[-1:] != [self.main]]
         self.assertEqual(missed, [], f"{len(missed)} of {len(samples[True])} drawn points are not the window's "
                                      f"({hex(self.main)})")
 
-        # And the clicks themselves: each one at a point cut away, while the window keeps its shape, reaches the desktop.
-        clicked, reached, deadline = 0, 0, time.monotonic() + 20
-        while clicked < 5:
-            self.assertLess(time.monotonic(), deadline, "no 5 clicks at cut-away points in 20 s")
-            shape = self.x.shape(self.main) or []
-            cut = [point for point in points if shape and not inside(point, shape)]
-            if not cut:
-                continue
-            pressed = BACKDROP.presses()
-            self.x.windows_under(left + cut[0][0], top + cut[0][1])
-            self.x.click()
-            try:
-                wait_until(lambda: BACKDROP.presses() > pressed, 1, "")
-                took = True
-            except AssertionError:
-                took = False
-            if self.x.shape(self.main) == shape:
-                clicked, reached = clicked + 1, reached + took
+        # And the clicks themselves, counted apart: after a click a window manager may hold the pointer a while.
+        reached = []  # for each click at a point cut away while the window kept its shape: did the desktop get it
+
+        def clicked_five():
+            shape = self.x.shape(self.main)
+            cut = [(left + px, top + py) for px, py in points if shape and not inside((px, py), shape)]
+            if cut:
+                pressed = BACKDROP.presses()
+                self.x.move_pointer(*cut[0])
+                self.x.click()
+                try:
+                    wait_until(lambda: BACKDROP.presses() > pressed, 1, "the desktop to get the click")
+                    took = True
+                except AssertionError:
+                    took = False
+                if self.x.shape(self.main) == shape:
+                    reached.append(took)
+            return len(reached) >= 5
+        wait_until(clicked_five, 20, "5 clicks at cut-away points")
         park_pointer()
-        self.assertEqual(reached, clicked, f"{clicked - reached} of {clicked} clicks at cut-away points did not reach "
-                                           "the desktop")
+        self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks at cut-away points did not "
+                                         "reach the desktop")
         self.program.answer(box, "No")
         self.assertStillRunning()
 

@@ -3,10 +3,11 @@
 """A private desktop for driving the real program from outside.
 
 On X11: Xvfb on a display it picks itself and a window manager, openbox unless
-another of WINDOW_MANAGERS is named, or none (window_manager=False). On Wayland: sway on its headless backend, on a runtime
-folder and socket of its own. Either with a session D-Bus and the accessibility
-bus, unless left out (buses=False), each piece in its own process group so that
-stopping one stops whatever it spawned.
+another of WINDOW_MANAGERS is named, or none (window_manager=False). On Wayland:
+sway on its headless backend, on a runtime folder and socket of its own. Either
+with a session D-Bus and the accessibility bus, unless left out (buses=False),
+each piece in its own process group so that stopping one stops whatever it
+spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
 """

@@ -120,8 +120,7 @@ class XServer:
     def windows_under(self, x, y):
         """The windows that hold the screen point x, y for the pointer, shapes counted: the root's child
         first, the deepest last. A click there goes to the last."""
-        self.root.warp_pointer(x, y)
-        self.display.sync()
+        self.move_pointer(x, y)
         found, window = [], self.root
         while True:
             child = window.query_pointer().child
@@ -130,6 +129,10 @@ class XServer:
             found.append(child.id)
             window = child
 
+
+    def move_pointer(self, x, y):
+        self.root.warp_pointer(x, y)
+        self.display.sync()
 
     def click(self):
         """Presses and releases the first button where the pointer is."""
