@@ -635,13 +635,13 @@ class X11Test(unittest.TestCase):
                 pressed = BACKDROP.presses()
                 self.x.move_pointer(*cut[0])
                 self.x.click()
+                if self.x.shape(self.main) != shape:
+                    return False  # the animation moved on meanwhile
                 try:
                     wait_until(lambda: BACKDROP.presses() > pressed, 1, "the desktop to get the click")
-                    took = True
+                    reached.append(True)
                 except AssertionError:
-                    took = False
-                if self.x.shape(self.main) == shape:
-                    reached.append(took)
+                    reached.append(False)
             return len(reached) >= 5
         wait_until(clicked_five, 20, "5 clicks at cut-away points")
         park_pointer()
