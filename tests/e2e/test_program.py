@@ -399,7 +399,8 @@ class WindowFrame:
         """The window carries no shape and its frame is as it was."""
         if self.x is None:
             return
-        case.assertIsNone(self.x.shape(self.wid), "the window whole again still carries a shape")
+        wait_until(lambda: self.x.shape(self.wid) is None, 10,
+                   f"the window whole again to carry no shape (now {self.x.shape(self.wid)})")
         wait_until(lambda: self.x.frame_extents(self.wid) == self.extents, 10,
                    f"the frame back as at start, {self.extents} (now {self.x.frame_extents(self.wid)})")
 
@@ -567,6 +568,8 @@ class ProgramTest(unittest.TestCase):
 class X11Test(unittest.TestCase):
     """What the X server itself tells of the program's windows."""
 
+    maxDiff = None
+
     def setUp(self):
         if DESKTOP.wayland:
             self.skipTest("an X11 session only")
@@ -602,26 +605,44 @@ class X11Test(unittest.TestCase):
         box = self.program.box("Confirm")
         bx, by, bw, bh = self.x.frame(self.x.window(self.program.proc.pid, "Confirm"))
         points = [(px, py) for px in (3, width // 4, width // 2, width * 3 // 4, width - 4) for py in (3, height - 4)
-                  if outside((left + px, top + py), (bx - 2, by - 2, bw + 4, bh + 4))]
+                  if outside((left + px, top + py), (bx - 10, by - 10, bw + 20, bh + 20))]
         self.assertGreaterEqual(len(points), 6, "the box covers most of the window")
+        # A window manager that takes the frame from a shaped window does so as the first shapes come, and
+        # may move or frame the window again meanwhile: its shape, place and frame are read again around each
+        # point looked at.
+        seen = set()
+
+        def third_shape():
+            seen.add(tuple(self.x.shape(self.main) or ()))
+            return len(seen - {()}) >= 3
+        try:
+            wait_until(third_shape, 10, "the animation's third shape")
+        except AssertionError:
+            raise AssertionError(f"no third shape in 10 s; seen {len(seen)}: {sorted(seen)[:3]}; boxes up "
+                                 f"{self.program.boxes_up()}") from None
+
+        def state():
+            return self.x.shape(self.main), self.x.top_left(self.main), self.x.frame(self.main)
         samples = {True: [], False: []}  # drawn or cut away: the windows the X server finds under each point
 
         def sampled_both():
             for px, py in points:
-                shape = self.x.shape(self.main)
+                shape, (x, y), _ = before = state()
                 if shape is None:
                     continue  # not cut yet
-                under = self.x.windows_under(left + px, top + py)
-                if self.x.shape(self.main) == shape:  # else the animation moved on meanwhile
-                    samples[inside((px, py), shape)].append(((px, py), under))
+                under = self.x.windows_under(x + px, y + py)
+                if state() == before:  # else the animation, or the window manager, moved on meanwhile
+                    samples[inside((px, py), shape)].append(((px, py), under, shape))
             return all(len(found) >= 8 for found in samples.values())
         wait_until(sampled_both, 20, "8 drawn points and 8 cut-away ones")
 
         backdrop = BACKDROP.window.id
-        taken = [(point, [hex(wid) for wid in under]) for point, under in samples[False] if under[-1:] != [backdrop]]
+        taken = [(point, [hex(wid) for wid in under], shape) for point, under, shape in samples[False]
+                 if under[-1:] != [backdrop]]
         self.assertEqual(taken, [], f"{len(taken)} of {len(samples[False])} cut-away points are not the desktop's "
                                     f"({hex(backdrop)}); the window is {hex(self.main)}")
-        missed = [(point, [hex(wid) for wid in under]) for point, under in samples[True] if under[-1:] != [self.main]]
+        missed = [(point, [hex(wid) for wid in under], shape) for point, under, shape in samples[True]
+                  if under[-1:] != [self.main]]
         self.assertEqual(missed, [], f"{len(missed)} of {len(samples[True])} drawn points are not the window's "
                                      f"({hex(self.main)})")
 
@@ -629,13 +650,13 @@ class X11Test(unittest.TestCase):
         reached = []  # for each click at a point cut away while the window kept its shape: did the desktop get it
 
         def clicked_five():
-            shape = self.x.shape(self.main)
-            cut = [(left + px, top + py) for px, py in points if shape and not inside((px, py), shape)]
+            shape, (x, y), _ = before = state()
+            cut = [(x + px, y + py) for px, py in points if shape and not inside((px, py), shape)]
             if cut:
                 pressed = BACKDROP.presses()
                 self.x.move_pointer(*cut[0])
                 self.x.click()
-                if self.x.shape(self.main) != shape:
+                if state() != before:
                     return False  # the animation moved on meanwhile
                 try:
                     wait_until(lambda: BACKDROP.presses() > pressed, 1, "the desktop to get the click")
