@@ -285,6 +285,9 @@ class VirtualDesktop:
             wait_until(managed, 30, f"{name} to manage the display")
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
+        # mutter missed the first key sent to a new display now and then (Alt+F4 to a slow program): one
+        # harmless key first.
+        self.run("xdotool", "key", "shift")
 
     def stop_window_manager(self):
         """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
