@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "platform/cursorblink.h"
+#include "platform/desktopentry.h"
 #include "platform/sessionclient.h"
 #include "platform/style.h"
 #include "platform/toolkitlanguage.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     // The desktop entry's id: docks match the window to its entry by it. No display name: Qt would append it to
     // every title.
     QGuiApplication::setDesktopFileName(QStringLiteral("it.vorlenta.Vorlenta"));
+    platform::NameDesktopEntryOnEveryWindow();
     // From data compiled in: reading an image file would load every image-format plugin.
     QApplication::setWindowIcon(QPixmap(vorlenta32));
     QApplication::setStyle(new platform::PlatformStyle);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/region.h"
 
+#include "platform/inputshape.h"
 #include "platform/paintedregion.h"
 
 #include <QWidget>
@@ -53,8 +54,16 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
     const QPoint clientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
     const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
-    if (!SetPaintedRegion(window, mask))
-        window->setMask(mask);
+    if (!SetPaintedRegion(window, mask)) {
+        // A plain rectangle over the whole window, as the window is made whole again, is no shape at all: a window
+        // manager may take the frame from a shaped window. The animation's shapes stay shapes, even covering it.
+        const bool whole = mask.rectCount() == 1 && (Region(window->rect()) - mask).isEmpty();
+        if (whole)
+            window->clearMask();
+        else
+            window->setMask(mask);
+        SetInputShape(window, whole ? Region() : mask);
+    }
     if (redraw)
         window->update();
 }

@@ -12,11 +12,6 @@ QRegion AsMask(const QWidget* window, const QRegion& outer)
     return outer.translated(window->frameGeometry().topLeft() - window->geometry().topLeft());
 }
 
-QRegion WholeWindow(const QWidget* window)
-{
-    return AsMask(window, QRegion(QRect(QPoint(0, 0), window->frameGeometry().size())));
-}
-
 std::vector<Tick> ExpectedTicks(int W, int H, bool startShrinking, int count)
 {
     const auto size = static_cast<std::size_t>(count);

@@ -25,9 +25,6 @@ inline const QDate BaseToday{2007, 2, 28};
 // top-left corner.
 QRegion AsMask(const QWidget* window, const QRegion& outer);
 
-// The whole window, as a mask.
-QRegion WholeWindow(const QWidget* window);
-
 // The outline after one tick of the closing animation.
 struct Tick {
     bool shrinking; // ShrinkPhase after the tick

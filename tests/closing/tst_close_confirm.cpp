@@ -154,7 +154,7 @@ void TestCloseConfirm::refusedClose()
     VERIFY_ANIMATION(recorder, startShrinking);
 
     QVERIFY(!Main->Timer1->isActive());
-    QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+    QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
     QVERIFY(Main->isVisible());
 
     // The program goes on.
@@ -201,7 +201,7 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
     QCOMPARE(recorder.ticks.front().shrinking, stopWhileShrinking);
     QCOMPARE(recorder.ticks.front().step, FirstStep);
     VERIFY_ANIMATION(recorder, stopWhileShrinking);
-    QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+    QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
 }
 
 // The session manager's question before log-off: Yes lets the system end the program.
@@ -256,7 +256,7 @@ void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
     QCOMPARE(Main->isVisible(), true);
     QCOMPARE(Main->Timer1->isActive(), yes);
     if (!yes)
-        QCOMPARE(Main->mask(), closing::WholeWindow(Main));
+        QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
     Main->Timer1->stop();
 }
 

@@ -25,6 +25,8 @@ private slots:
     void unionIntoItsOwnSource();
     void windowTakesTheRegionAsMask_data();
     void windowTakesTheRegionAsMask();
+    void wholeRegionLeavesNoShape_data();
+    void wholeRegionLeavesNoShape();
     void emptyRegionShowsNothing_data();
     void emptyRegionShowsNothing();
     void windowPaintsOnlyWithinItsRegion_data();
@@ -133,7 +135,7 @@ void TestWindowRegions::windowTakesTheRegionAsMask_data()
 {
     QTest::addColumn<QRegion>("region");
 
-    QTest::newRow("whole") << platform::CreateRectRgn(0, 0, 200, 150);
+    QTest::newRow("one pixel short of whole") << platform::CreateRectRgn(0, 0, 200, 149);
     QTest::newRow("rounded inset") << platform::CreateRoundRectRgn(31, 31, 200 - 31, 150 - 31, 20, 20);
     platform::Region split = platform::CreateRectRgn(0, 0, 100 - 41, 150);
     platform::CombineRgn(split, split, platform::CreateRectRgn(100 + 41, 0, 200, 150), platform::RGN_OR);
@@ -155,6 +157,39 @@ void TestWindowRegions::windowTakesTheRegionAsMask()
     // A new region replaces the old one entirely.
     platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
     QCOMPARE(window.mask(), closing::AsMask(&window, QRegion(5, 5, 10, 10)));
+}
+
+void TestWindowRegions::wholeRegionLeavesNoShape_data()
+{
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<bool>("halves");
+
+    QTest::newRow("the window") << 0 << false;
+    QTest::newRow("beyond the window") << 10 << false;
+    QTest::newRow("two halves meeting") << 0 << true;
+}
+
+// A window that carries a shape, even one covering it, loses its frame to some window managers.
+void TestWindowRegions::wholeRegionLeavesNoShape()
+{
+    QFETCH(int, margin);
+    QFETCH(bool, halves);
+
+    QWidget window;
+    window.resize(200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int W = platform::WindowWidth(&window);
+    const int H = platform::WindowHeight(&window);
+    platform::Region region = platform::CreateRoundRectRgn(-margin, -margin, W + margin, H + margin, 0, 0);
+    if (halves)
+        platform::CombineRgn(region, platform::CreateRectRgn(0, 0, W / 2, H), platform::CreateRectRgn(W / 2, 0, W, H),
+                             platform::RGN_OR);
+
+    platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
+    QVERIFY(!window.mask().isEmpty());
+    platform::SetWindowRgn(&window, region, true);
+    QCOMPARE(window.mask(), QRegion());
 }
 
 void TestWindowRegions::emptyRegionShowsNothing_data()

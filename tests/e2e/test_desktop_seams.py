@@ -22,9 +22,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_program as flows  # noqa: E402
 from test_program import (AGE_LINE, DAYS, SETTLE, Program, extents, find, has_state, press,  # noqa: E402
                           text_of, today_entry)
+from xserver import XServer  # noqa: E402
 from virtualdesktop import wait_until  # noqa: E402
-
-from Xlib import X, display as xdisplay  # noqa: E402
 
 ABOUT = "Informazione"
 
@@ -45,91 +44,6 @@ def desktop():
     return flows.DESKTOP
 
 
-# ---- what the window manager sees ------------------------------------------------
-
-class XServer:
-    """The X server's view of the program's top-level windows."""
-
-    def __init__(self):
-        self.display = xdisplay.Display(desktop().display)
-        self.root = self.display.screen().root
-
-    def close(self):
-        self.display.close()
-
-    def atom(self, name):
-        return self.display.intern_atom(name)
-
-    def _property(self, window, name):
-        reply = window.get_full_property(self.atom(name), X.AnyPropertyType)
-        return list(reply.value) if reply is not None else None
-
-    def _window(self, wid):
-        return self.display.create_resource_object("window", wid)
-
-    def managed(self):
-        return self._property(self.root, "_NET_CLIENT_LIST") or []
-
-    def stacking(self):
-        """Managed windows, bottom first."""
-        return self._property(self.root, "_NET_CLIENT_LIST_STACKING") or []
-
-    def active(self):
-        ids = self._property(self.root, "_NET_ACTIVE_WINDOW")
-        return ids[0] if ids else None
-
-    def title(self, wid):
-        reply = self._window(wid).get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
-        return reply.value.decode() if reply is not None else None
-
-    def window(self, pid, title):
-        """The managed window of that process with that title."""
-        def found():
-            matches = [wid for wid in self.managed()
-                       if (self._property(self._window(wid), "_NET_WM_PID") or [None])[0] == pid
-                       and self.title(wid) == title]
-            return matches[0] if len(matches) == 1 else None
-        return wait_until(found, 20, f"the window manager to manage the window {title!r}")
-
-    def frame(self, wid):
-        """The window's outer rectangle, frame included: x, y, width, height."""
-        window = self._window(wid)
-        geometry = window.get_geometry()
-        origin = window.translate_coords(self.root, 0, 0)
-        left, right, top, bottom = self._property(window, "_NET_FRAME_EXTENTS") or (0, 0, 0, 0)
-        return (-origin.x - left, -origin.y - top, geometry.width + left + right, geometry.height + top + bottom)
-
-    def frame_extents(self, wid):
-        return self._property(self._window(wid), "_NET_FRAME_EXTENTS")
-
-    def transient_for(self, wid):
-        ids = self._property(self._window(wid), "WM_TRANSIENT_FOR")
-        return ids[0] if ids else None
-
-    def allowed_actions(self, wid):
-        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
-                                                                            "_NET_WM_ALLOWED_ACTIONS") or []}
-
-    def states(self, wid):
-        return {self.display.get_atom_name(atom) for atom in self._property(self._window(wid),
-                                                                            "_NET_WM_STATE") or []}
-
-    def motif_hints(self, wid):
-        return self._property(self._window(wid), "_MOTIF_WM_HINTS") or []
-
-    def viewable(self, wid):
-        return self._window(wid).get_attributes().map_state == X.IsViewable
-
-    def icon_sizes(self, wid):
-        data = self._property(self._window(wid), "_NET_WM_ICON") or []
-        sizes = []
-        while len(data) >= 2:
-            width, height = data[0], data[1]
-            sizes.append((width, height))
-            data = data[2 + width * height:]
-        return sizes
-
-
 def xid(wid):
     return hex(wid)
 
@@ -145,7 +59,7 @@ def centre_offset(frame):
 class DesktopSeamsTest(unittest.TestCase):
     def setUp(self):
         self.program = Program()
-        self.x = XServer()
+        self.x = XServer(desktop().display)
         desktop().xdotool("mousemove", "0", "0")
 
     def tearDown(self):

@@ -5,10 +5,11 @@ technology drives it: AT-SPI to read and set what is on screen and to press
 commands, xdotool (X11) or wtype (Wayland) where a key or a pointer click is
 itself the behaviour.
 
-    test_program.py [--server x11|wayland] PATH_TO_VORLENTA [unittest options]
+    test_program.py [--server x11|wayland] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
 
-On X11, Xvfb and openbox; on Wayland, sway's headless backend with the
-program on Qt's wayland platform plugin. Commands that open a modal box are
+On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11,
+xfwm4). On Wayland, sway's headless backend with the program on Qt's wayland
+platform plugin. Commands that open a modal box are
 clicked with the pointer on X11: an accessible action does not return before
 the box it opens has closed. The headless compositor has no pointer, so there
 the action is sent without waiting for its answer.
@@ -25,11 +26,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from virtualdesktop import SERVERS, DesktopError, VirtualDesktop, wait_until  # noqa: E402
+from virtualdesktop import SERVERS, WINDOW_MANAGERS, DesktopError, VirtualDesktop, wait_until  # noqa: E402
+from xserver import Backdrop, XServer  # noqa: E402
 
 PROGRAM = None
 SERVER = "x11"
+WINDOW_MANAGER = "openbox"  # on X11
 DESKTOP = None
+BACKDROP = None  # X11: the desktop window under the program's
 pyatspi = None
 
 CAPTION = "    Vorlenta    "
@@ -41,15 +45,20 @@ AQUA = (0, 255, 255)
 ERROR_TEXT = "ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007"
 EMPTY_TEXT = "Inserire la data di nascita con separatore / !"
 SETTLE = 0.8  # time given to a key that must have no effect
+SHADOW = 16  # how far a shadow or tint may shift a colour in any channel
 DESKTOP_ID = "it.vorlenta.Vorlenta"
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
 def setUpModule():
-    global DESKTOP, pyatspi
+    global DESKTOP, BACKDROP, pyatspi
     # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
-    DESKTOP = VirtualDesktop(SERVER).start()
+    DESKTOP = VirtualDesktop(SERVER, window_manager=WINDOW_MANAGER).start()
     atexit.register(DESKTOP.stop)
+    if not DESKTOP.wayland:
+        # One colour behind the window wherever it is cut away, whatever the window manager paints there.
+        BACKDROP = Backdrop(DESKTOP.display, DESKTOP.WIDTH, DESKTOP.HEIGHT)
     # libatspi finds the buses from the environment when it first connects: on
     # X11 from the display's root window, else from the session bus.
     os.environ.update(DBUS_SESSION_BUS_ADDRESS=DESKTOP.env["DBUS_SESSION_BUS_ADDRESS"],
@@ -74,6 +83,8 @@ def setUpModule():
 
 
 def tearDownModule():
+    if BACKDROP:
+        BACKDROP.close()
     if DESKTOP:
         DESKTOP.stop()
 
@@ -121,6 +132,11 @@ def has_state(acc, state):
 
 def text_of(acc):
     return acc.queryText().getText(0, -1)
+
+
+def selections(acc):
+    text = acc.queryText()
+    return [text.getSelection(i) for i in range(text.getNSelections())]
 
 
 def application_of(proc):
@@ -212,9 +228,17 @@ class Program:
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
+                if not DESKTOP.wayland:
+                    # A compositing window manager shows a new window some frames later, fading it in.
+                    wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
         except BaseException:
             self.stop()
             raise
+
+    def on_screen(self):
+        x, y, width, height = extents(self.frame)
+        screen = DESKTOP.screenshot()  # the status bar's bottom corners, where no text stands
+        return all(screen.pixel(px, y + height - 3) == AQUA for px in (x + 2, x + width - 3))
 
     def _application(self):
         if self.proc.poll() is not None:
@@ -346,15 +370,47 @@ class Outline:
         return screen.pixel(*self.background_point)
 
     def is_whole(self, screen):
-        return self.read(screen) == self.whole
+        # A window manager may tint the window's edge a shade as it gives the frame back.
+        return all(near(colour, whole) for colour, whole in zip(self.read(screen), self.whole))
 
     def cut_points(self, screen):
-        """The outline's points where the screen's background shows through."""
+        """The outline's points where the screen's background shows through, though perhaps under the
+        shadow a window manager casts around the box."""
         back = self.background(screen)
-        return [point for point, colour in zip(self.corners + self.middles, self.read(screen)) if colour == back]
+        return [point for point, colour in zip(self.corners + self.middles, self.read(screen)) if near(colour, back)]
 
     def corners_cut(self, screen):
         return set(self.corners) <= set(self.cut_points(screen))
+
+
+class WindowFrame:
+    """X11: the frame the window manager gives the main window, as it was when the test began."""
+
+    def __init__(self, case):
+        self.x = None
+        if DESKTOP.wayland or not DESKTOP.window_manager:
+            return
+        self.x = XServer(DESKTOP.display)
+        case.addCleanup(self.x.close)
+        self.wid = self.x.window(case.program.proc.pid, CAPTION)
+        self.extents = self.x.frame_extents(self.wid)
+
+    def assertBack(self, case):
+        """The window carries no shape and its frame is as it was."""
+        if self.x is None:
+            return
+        wait_until(lambda: self.x.shape(self.wid) is None, 10,
+                   f"the window whole again to carry no shape (now {self.x.shape(self.wid)})")
+        wait_until(lambda: self.x.frame_extents(self.wid) == self.extents, 10,
+                   f"the frame back as at start, {self.extents} (now {self.x.frame_extents(self.wid)})")
+
+
+def near(colour, other):
+    return max(abs(a - b) for a, b in zip(colour, other)) <= SHADOW
+
+
+def inside(point, rectangles):
+    return any(x <= point[0] < x + width and y <= point[1] < y + height for x, y, width, height in rectangles)
 
 
 def outside(point, rect):
@@ -382,6 +438,7 @@ class ProgramTest(unittest.TestCase):
         entry = self.program.entry()
         self.assertEqual(text_of(entry), today_entry())
         self.assertTrue(has_state(entry, pyatspi.STATE_FOCUSED), "Edit1 has the focus at start")
+        self.assertEqual(selections(entry), [(0, len(today_entry()))], "today's date not selected at start")
         self.assertEqual(self.program.results(), {AGE_LINE: "", DAYS: "", HOURS: ""})
 
     def test_good_date_gives_the_three_results(self):
@@ -439,6 +496,7 @@ class ProgramTest(unittest.TestCase):
         wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "the activation to refresh Edit1")
         self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_ENABLED))
         wait_until(lambda: has_state(self.program.frame, pyatspi.STATE_ACTIVE), 10, "the main window active again")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the focus back in Edit1")
 
     def test_enter_in_entry_does_not_calculate_alt_c_does(self):
         self.program.type_entry("03/11/2007")
@@ -452,16 +510,19 @@ class ProgramTest(unittest.TestCase):
         expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
         wait_until(lambda: self.program.results() == expected, 10, f"Alt+C to give {expected}")
 
-    def test_alt_f4_then_no_keeps_the_program_whole(self):
+    def test_alt_f4_then_no_keeps_the_program_whole_with_its_frame(self):
         outline = Outline(self.program)
+        frame = WindowFrame(self)
         self.program.key("alt+F4")
         box = self.program.box("Confirm")
         self.assertEqual(box_texts(box), ["Termino ora? ?"])
         self.assertEqual(box_buttons(box), ["No", "Yes"])
         self.program.answer(box, "No")
         wait_until(lambda: outline.is_whole(DESKTOP.screenshot()), 10, "the window to be whole again")
+        frame.assertBack(self)
         time.sleep(SETTLE)  # the animation has stopped: still whole a while later
         self.assertTrue(outline.is_whole(DESKTOP.screenshot()))
+        frame.assertBack(self)
         self.assertStillRunning()
         self.assertTrue(showing(self.program.frame))
 
@@ -502,6 +563,116 @@ class ProgramTest(unittest.TestCase):
         self.program.answer(box, "No")
         wait_until(lambda: outline.is_whole(DESKTOP.screenshot()), 10, "the window to be whole after No")
         self.assertStillRunning()
+
+
+class X11Test(unittest.TestCase):
+    """What the X server itself tells of the program's windows."""
+
+    maxDiff = None
+
+    def setUp(self):
+        if DESKTOP.wayland:
+            self.skipTest("an X11 session only")
+        self.program = Program()
+        park_pointer()
+        self.x = XServer(DESKTOP.display)
+        self.main = self.x.window(self.program.proc.pid, CAPTION)
+
+    def tearDown(self):
+        self.x.close()
+        self.program.finish(self)
+
+    def test_windows_name_their_desktop_entry(self):
+        with open(os.path.join(SOURCE_DIR, "resources", f"{DESKTOP_ID}.desktop")) as entry:
+            startup_class = re.search(r"^StartupWMClass=(.*)$", entry.read(), re.M).group(1)
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        for title in (CAPTION, "vorlenta"):
+            with self.subTest(window=title):
+                wid = self.x.window(self.program.proc.pid, title)
+                # As GNOME Shell and KDE's task manager read it, and docks that know only the class.
+                self.assertEqual(self.x.text(wid, "_GTK_APPLICATION_ID"), DESKTOP_ID)
+                self.assertEqual(self.x.text(wid, "_KDE_NET_WM_DESKTOP_FILE"), DESKTOP_ID)
+                self.assertEqual(self.x.wm_class(wid)[1], startup_class)
+        self.program.answer(box, "OK")
+
+    def test_clicks_go_through_where_the_window_is_cut_away(self):
+        # While the box is up, the X server hands a click where the window is cut away to the desktop
+        # behind it, and one where it is drawn to the window.
+        left, top, width, height = DESKTOP.geometry(hex(self.main))
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        bx, by, bw, bh = self.x.frame(self.x.window(self.program.proc.pid, "Confirm"))
+        points = [(px, py) for px in (3, width // 4, width // 2, width * 3 // 4, width - 4) for py in (3, height - 4)
+                  if outside((left + px, top + py), (bx - 10, by - 10, bw + 20, bh + 20))]
+        self.assertGreaterEqual(len(points), 6, "the box covers most of the window")
+        # A window manager that takes the frame from a shaped window does so as the first shapes come, and
+        # may move or frame the window again meanwhile: its shape, place and frame are read again around each
+        # point looked at.
+        seen = set()
+
+        def third_shape():
+            seen.add(tuple(self.x.shape(self.main) or ()))
+            return len(seen - {()}) >= 3
+        try:
+            wait_until(third_shape, 10, "the animation's third shape")
+        except AssertionError:
+            raise AssertionError(f"no third shape in 10 s; seen {len(seen)}: {sorted(seen)[:3]}; boxes up "
+                                 f"{self.program.boxes_up()}") from None
+
+        def state():
+            return self.x.shape(self.main), self.x.top_left(self.main), self.x.frame(self.main)
+        samples = {True: [], False: []}  # drawn or cut away: the windows the X server finds under each point
+
+        def sampled_both():
+            for px, py in points:
+                shape, (x, y), _ = before = state()
+                if shape is None:
+                    continue  # not cut yet
+                under = self.x.windows_under(x + px, y + py)
+                if state() == before:  # else the animation, or the window manager, moved on meanwhile
+                    samples[inside((px, py), shape)].append(((px, py), under, shape))
+            return all(len(found) >= 8 for found in samples.values())
+        wait_until(sampled_both, 20, "8 drawn points and 8 cut-away ones")
+
+        backdrop = BACKDROP.window.id
+        taken = [(point, [hex(wid) for wid in under], shape) for point, under, shape in samples[False]
+                 if under[-1:] != [backdrop]]
+        self.assertEqual(taken, [], f"{len(taken)} of {len(samples[False])} cut-away points are not the desktop's "
+                                    f"({hex(backdrop)}); the window is {hex(self.main)}")
+        missed = [(point, [hex(wid) for wid in under], shape) for point, under, shape in samples[True]
+                  if under[-1:] != [self.main]]
+        self.assertEqual(missed, [], f"{len(missed)} of {len(samples[True])} drawn points are not the window's "
+                                     f"({hex(self.main)})")
+
+        # And the clicks themselves, counted apart: after a click a window manager may hold the pointer a while.
+        reached = []  # for each click at a point cut away while the window kept its shape: did the desktop get it
+
+        def clicked_five():
+            shape, (x, y), _ = before = state()
+            cut = [(x + px, y + py) for px, py in points if shape and not inside((px, py), shape)]
+            if cut:
+                pressed = BACKDROP.presses()
+                self.x.move_pointer(*cut[0])
+                self.x.click()
+                if state() != before:
+                    return False  # the animation moved on meanwhile
+                try:
+                    wait_until(lambda: BACKDROP.presses() > pressed, 1, "the desktop to get the click")
+                    reached.append(True)
+                except AssertionError:
+                    reached.append(False)
+            return len(reached) >= 5
+        wait_until(clicked_five, 20, "5 clicks at cut-away points")
+        park_pointer()
+        self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks at cut-away points did not "
+                                         "reach the desktop")
+        self.program.answer(box, "No")
+        self.assertStillRunning()
+
+    def assertStillRunning(self):
+        self.assertIsNone(self.program.proc.poll(), "the program ended:\n" + self.program.output())
 
 
 class WaylandTest(unittest.TestCase):
@@ -579,12 +750,15 @@ def toplevels(log):
 
 
 def main():
-    global PROGRAM, SERVER
+    global PROGRAM, SERVER, WINDOW_MANAGER
     args = sys.argv[1:]
     if args[:1] == ["--server"] and len(args) >= 2:
         SERVER, args = args[1], args[2:]
-    if SERVER not in SERVERS or not args or not os.access(args[0], os.X_OK):
-        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland] PATH_TO_VORLENTA [unittest options]")
+    if args[:1] == ["--window-manager"] and len(args) >= 2:
+        WINDOW_MANAGER, args = args[1], args[2:]
+    if SERVER not in SERVERS or WINDOW_MANAGER not in WINDOW_MANAGERS or not args or not os.access(args[0], os.X_OK):
+        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland] [--window-manager "
+                 f"{'|'.join(WINDOW_MANAGERS)}] PATH_TO_VORLENTA [unittest options]")
     PROGRAM = os.path.abspath(args[0])
     # The tests of the script that was started, this one or one that imports it.
     unittest.main(module="__main__", argv=[sys.argv[0]] + args[1:], verbosity=2)

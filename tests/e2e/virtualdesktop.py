@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: MIT
 """A private desktop for driving the real program from outside.
 
-On X11: Xvfb on a display it picks itself and openbox, unless left out
-(window_manager=False). On Wayland: sway on its headless backend, on a runtime
-folder and socket of its own. Either with a session D-Bus and the accessibility
-bus, unless left out (buses=False), each piece in its own process group so that
-stopping one stops whatever it spawned.
+On X11: Xvfb on a display it picks itself and a window manager, openbox unless
+another of WINDOW_MANAGERS is named, or none (window_manager=False). On Wayland:
+sway on its headless backend, on a runtime folder and socket of its own. Either
+with a session D-Bus and the accessibility bus, unless left out (buses=False),
+each piece in its own process group so that stopping one stops whatever it
+spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
 """
@@ -71,6 +72,14 @@ def _first_existing(paths, package):
 
 SERVERS = ("x11", "wayland")
 
+# The X11 window managers of Debian's desktops: how each is started, and its package.
+WINDOW_MANAGERS = {
+    "openbox": (["openbox", "--sm-disable"], "openbox"),
+    "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], "mutter"),  # GNOME's X11 session
+    "kwin_x11": (["kwin_x11", "--replace"], "kwin-x11"),  # KDE's
+    "xfwm4": (["xfwm4", "--replace", "--sm-client-disable"], "xfwm4"),  # Xfce's
+}
+
 
 class VirtualDesktop:
     WIDTH, HEIGHT = 1024, 768
@@ -78,9 +87,12 @@ class VirtualDesktop:
     def __init__(self, server="x11", buses=True, window_manager=True):
         if server not in SERVERS:
             raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
+        self.window_manager_name = "openbox" if window_manager is True else window_manager or None
+        if self.window_manager_name and self.window_manager_name not in WINDOW_MANAGERS:
+            raise ValueError(f"window manager {window_manager!r}: one of {', '.join(WINDOW_MANAGERS)}")
         self.server = server
         self.buses = buses  # the session D-Bus and the accessibility bus
-        self.window_manager = window_manager and server == "x11"  # sway is its own
+        self.window_manager = bool(self.window_manager_name) and server == "x11"  # sway is its own
         self.display = None  # the X display, or the Wayland socket's name
         self.env = None
         self.scratch = tempfile.mkdtemp(prefix="vorlenta-desktop-")
@@ -208,7 +220,8 @@ class VirtualDesktop:
         xvfb = _require("Xvfb", "xvfb")
         tools = [("xdotool", "xdotool"), ("xwininfo", "x11-utils"), ("setpriv", "util-linux")]
         if self.window_manager:
-            tools += [("openbox", "openbox"), ("xprop", "x11-utils")]
+            argv, package = WINDOW_MANAGERS[self.window_manager_name]
+            tools += [(argv[0], package), ("xprop", "x11-utils")]
         for tool, package in tools:
             _require(tool, package)
         # Xvfb takes the first free display itself: no other desktop, started in
@@ -258,43 +271,48 @@ class VirtualDesktop:
             self._fail(proc, str(error))
 
     def _start_window_manager(self):
-        proc = self.spawn("openbox", ["openbox", "--sm-disable"])
+        name = self.window_manager_name
+        proc = self.spawn(name, WINDOW_MANAGERS[name][0])
 
         def managed():
             if proc.poll() is not None:
-                raise DesktopError("openbox exited")
+                raise DesktopError(f"{name} exited")
             out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                                  capture_output=True, text=True, timeout=10).stdout
             return "window id" in out
 
         try:
-            wait_until(managed, 15, "openbox to manage the display")
-            self._wait_until_windows_are_managed(proc)
+            wait_until(managed, 30, f"{name} to manage the display")
+            self._wait_until_windows_are_managed(proc, name)
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
+        # mutter missed the first key sent to a new display now and then (Alt+F4 to a slow program): one
+        # harmless key first.
+        self.run("xdotool", "key", "shift")
 
-    def _wait_until_windows_are_managed(self, proc):
-        """openbox names itself on the root window before it has read its configuration and taken any
-        request: a window mapped meanwhile is never managed, and stays unmapped. It is ready once it has
-        managed a window of this desktop's own, mapped again until it is (the first request may be lost)."""
+    def _wait_until_windows_are_managed(self, proc, name):
+        """A window manager (openbox, for one) names itself on the root window before it has read its
+        configuration and taken any request: a window mapped meanwhile is never managed, and stays unmapped.
+        It is ready once it has managed a window of this desktop's own, mapped again until it is (the first
+        request may be lost)."""
         with _XConnection(self.display) as server:
             wm_state = server.intern_atom("WM_STATE")
             probe = server.create_window()
 
             def managed():
                 if proc.poll() is not None:
-                    raise DesktopError("openbox exited")
+                    raise DesktopError(f"{name} exited")
                 server.map_window(probe)  # nothing, once mapped
                 return server.has_property(probe, wm_state)
 
-            wait_until(managed, 15, "openbox to manage a window", interval=0.2)
+            wait_until(managed, 15, f"{name} to manage a window", interval=0.2)
             server.destroy_window(probe)
             server.intern_atom("WM_STATE")  # a round trip: the window is gone when the connection closes
 
     def stop_window_manager(self):
         """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
         for name, proc, _ in list(self._procs):
-            if name == "openbox":
+            if name == self.window_manager_name:
                 self.stop_process(proc)
         self.window_manager = False
         # What a window manager announces on the root window, lest a program take it as still running.

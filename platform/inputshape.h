@@ -1,0 +1,21 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
+// On X11 a window takes the mouse where its input shape says; the shape that
+// cuts what is drawn does not reach the window manager's frame around it, and
+// a frame that some window managers leave unshaped (mutter) would take every
+// click on the parts cut away.
+#pragma once
+
+#include <QRegion>
+
+class QWidget;
+
+namespace platform {
+
+// The top-level window, and the frame the window manager put it in, take the
+// mouse only within region (relative to the window, frame excluded) and on the
+// frame's own parts; an empty region restores the whole window and frame.
+// Nothing is done off X11.
+void SetInputShape(QWidget* window, const QRegion& region);
+
+} // namespace platform
