@@ -94,7 +94,8 @@ class ScreenReaderTest(unittest.TestCase):
     def test_start_reads_the_whole_date_selected(self):
         heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
                               "Orca to read the selection in the entry")
-        self.assertIn(f"{self.today_entry} selected.", heard)
+        # Said with the focus, or as the text arrives: either way the whole date before "selected".
+        self.assertIn(f"{self.today_entry} selected", all_said(heard))
 
     def test_each_key_of_calcola_speaks_the_results(self):
         steps = [
@@ -128,10 +129,11 @@ class ScreenReaderTest(unittest.TestCase):
             # hand does: the screen reader answers for the Alt press meanwhile.
             flows.DESKTOP.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
                                   "keyup", "alt", "keyup", "c")
-            try:
-                wait_until(lambda: self.program.results() == expected, 3, f"Alt+C to give {expected}")
+            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(ORCA.since(mark)), 10,
+                       f"Alt+C to give {expected}, or the menu bar to take it")
+            if self.program.results() == expected and "Chiudi" not in all_said(ORCA.since(mark)):
                 ran += 1
-            except AssertionError:
+            else:
                 missed.append(ORCA.since(mark))
                 self.program.key("Escape")  # out of the menu bar, had it opened
                 wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10,
