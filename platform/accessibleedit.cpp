@@ -39,7 +39,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? edit()->text() : QAccessibleWidget::text(kind);
+        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
     }
     void setText(QAccessible::Text kind, const QString& text) override
     {
@@ -92,7 +92,7 @@ public:
             return {};
         return all.mid(startOffset, endOffset - startOffset);
     }
-    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
 
     // From the cursor's place, which Qt gives with the edit's scrolling taken into account, as a rectangle
     // centred on it.
@@ -110,10 +110,11 @@ public:
         const QRect local(left, cursor.center().y() - metrics.height() / 2, right - left, metrics.height());
         return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
     }
+    // The edit finds the nearest cursor place; the character is on one side of it or the other.
     int offsetAtPoint(const QPoint& point) const override
     {
-        const int count = characterCount();
-        for (int offset = 0; offset < count; ++offset) {
+        const int nearest = edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+        for (int offset : {nearest, nearest - 1}) {
             if (characterRect(offset).contains(point))
                 return offset;
         }

@@ -6,6 +6,7 @@ instead of a sound card. What that file holds is what a person would hear."""
 
 import os
 import shutil
+import time
 
 from virtualdesktop import DesktopError, wait_until
 
@@ -96,3 +97,15 @@ class Orca:
             return wait_until(lambda: predicate(self.since(mark)) and self.since(mark), timeout, what)
         except AssertionError as error:
             raise AssertionError(f"{error}; heard since: {self.since(mark)!r}") from None
+
+    def wait_for_quiet(self, quiet=0.6, timeout=10):
+        """Until Orca has said nothing new for quiet seconds: what it still had to say of the last
+        step would otherwise cut into what the next one makes it say."""
+        deadline = time.monotonic() + timeout
+        heard, since = self.mark(), time.monotonic()
+        while time.monotonic() - since < quiet:
+            if time.monotonic() > deadline:
+                raise AssertionError(f"Orca did not fall quiet within {timeout:g} s: {self.since(heard)!r}")
+            time.sleep(0.05)
+            if self.mark() != heard:
+                heard, since = self.mark(), time.monotonic()

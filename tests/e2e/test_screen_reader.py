@@ -72,6 +72,11 @@ class ScreenReaderTest(unittest.TestCase):
     def tearDown(self):
         self.program.finish(self)
 
+    def type_entry(self, text):
+        """The entry set to text, and what Orca says of that said."""
+        self.program.type_entry(text)
+        ORCA.wait_for_quiet()
+
     def keys(self, *steps):
         """xdotool steps, such as ("keydown", "alt"), with the given pauses (seconds) between them."""
         for step in steps:
@@ -94,7 +99,8 @@ class ScreenReaderTest(unittest.TestCase):
     def test_start_reads_the_whole_date_selected(self):
         heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
                               "Orca to read the selection in the entry")
-        self.assertIn(f"{self.today_entry} selected.", heard)
+        # Said with the focus, or as the text arrives: either way the whole date before "selected".
+        self.assertIn(f"{self.today_entry} selected", all_said(heard))
 
     def test_each_key_of_calcola_speaks_the_results(self):
         steps = [
@@ -105,7 +111,7 @@ class ScreenReaderTest(unittest.TestCase):
         ]
         for how, birth, keys in steps:
             with self.subTest(how):
-                self.program.type_entry(birth.strftime("%d/%m/%Y"))
+                self.type_entry(birth.strftime("%d/%m/%Y"))
                 if how == "space on the button":
                     self.program.key("Tab")
                     wait_until(lambda: has_state(self.program.button(), pyatspi().STATE_FOCUSED), 10,
@@ -121,6 +127,7 @@ class ScreenReaderTest(unittest.TestCase):
         ran, missed = 0, []
         for attempt in range(CHORD_TRIES):
             birth = datetime.date(2007 - attempt, 11, 3)
+            # Orca still busy with the new text, as it is while a person types.
             self.program.type_entry(birth.strftime("%d/%m/%Y"))
             expected = expected_results(birth, self.today)
             mark = ORCA.mark()
@@ -128,10 +135,11 @@ class ScreenReaderTest(unittest.TestCase):
             # hand does: the screen reader answers for the Alt press meanwhile.
             flows.DESKTOP.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
                                   "keyup", "alt", "keyup", "c")
-            try:
-                wait_until(lambda: self.program.results() == expected, 3, f"Alt+C to give {expected}")
+            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(ORCA.since(mark)), 10,
+                       f"Alt+C to give {expected}, or the menu bar to take it")
+            if self.program.results() == expected and "Chiudi" not in all_said(ORCA.since(mark)):
                 ran += 1
-            except AssertionError:
+            else:
                 missed.append(ORCA.since(mark))
                 self.program.key("Escape")  # out of the menu bar, had it opened
                 wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10,
@@ -143,7 +151,7 @@ class ScreenReaderTest(unittest.TestCase):
 
     def test_flat_review_reads_each_heading_and_its_value_once(self):
         birth = datetime.date(2007, 11, 3)
-        self.program.type_entry(birth.strftime("%d/%m/%Y"))
+        self.type_entry(birth.strftime("%d/%m/%Y"))
         mark = ORCA.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, birth)
@@ -163,7 +171,7 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual([line for line in lines if line in wanted], wanted, lines)
 
     def test_boxes_and_the_close_question_are_spoken(self):
-        self.program.type_entry("")
+        self.type_entry("")
         mark = ORCA.mark()
         self.program.key("alt+c")
         box = self.program.box("vorlenta")
@@ -173,7 +181,7 @@ class ScreenReaderTest(unittest.TestCase):
         ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
         self.assertFalse(flows.showing(box))
 
-        self.program.type_entry("1/1/2000")
+        self.type_entry("1/1/2000")
         mark = ORCA.mark()
         self.program.key("alt+c")
         self.program.box("Error")
