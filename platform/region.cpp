@@ -19,6 +19,14 @@ QRect Normalised(int left, int top, int right, int bottom)
                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
 }
 
+// Where the window lies with its frame, as the window system last told it. A frame that does not hold the window is
+// none: Qt reads the frame from the window's ancestors, and now and then caught kwin_x11's new frame still 1 x 1.
+QRect OuterRect(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry();
+    return frame.contains(window->geometry()) ? frame : window->geometry();
+}
+
 } // namespace
 
 Region CreateRectRgn(int left, int top, int right, int bottom)
@@ -51,7 +59,7 @@ void CombineRgn(Region& destination, const Region& source1, const Region& source
 
 void SetWindowRgn(QWidget* window, Region region, bool redraw)
 {
-    const QPoint clientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+    const QPoint clientOffset = window->geometry().topLeft() - OuterRect(window).topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
     const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
     if (!SetPaintedRegion(window, mask)) {
@@ -70,12 +78,12 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
 
 int WindowWidth(const QWidget* window)
 {
-    return window->frameGeometry().width();
+    return OuterRect(window).width();
 }
 
 int WindowHeight(const QWidget* window)
 {
-    return window->frameGeometry().height();
+    return OuterRect(window).height();
 }
 
 } // namespace platform

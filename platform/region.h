@@ -26,7 +26,8 @@ Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW
 void CombineRgn(Region& destination, const Region& source1, const Region& source2, CombineMode mode);
 
 // The window takes over the region; an empty one hides the whole window. Where the window system draws the frame,
-// the region is moved onto the part the program draws.
+// the region is moved onto the part the program draws, and the frame takes no mouse input where the window is cut
+// away. A plain rectangle over the whole window leaves the window with no shape at all.
 void SetWindowRgn(QWidget* window, Region region, bool redraw);
 
 // Outer size, frame, title bar and menu bar included.
