@@ -5,6 +5,7 @@
 #include "platform/cursorblink.h"
 #include "platform/style.h"
 #include "platform/toolkitlanguage.h"
+#include "platform/windowsystem.h"
 
 #include "resources/vorlenta32.xpm"
 
@@ -13,6 +14,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::PreferFramedWindowSystem();
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));
     // The desktop entry's id: docks match the window to its entry by it. No display name: Qt would append it to
