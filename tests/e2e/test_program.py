@@ -29,6 +29,7 @@ from virtualdesktop import SERVERS, DesktopError, VirtualDesktop, wait_until  # 
 
 PROGRAM = None
 SERVER = "x11"
+SCALE = 1
 DESKTOP = None
 pyatspi = None
 
@@ -48,7 +49,7 @@ def setUpModule():
     global DESKTOP, pyatspi
     # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
-    DESKTOP = VirtualDesktop(SERVER).start()
+    DESKTOP = VirtualDesktop(SERVER, scale=SCALE).start()
     atexit.register(DESKTOP.stop)
     # libatspi finds the buses from the environment when it first connects: on
     # X11 from the display's root window, else from the session bus.
@@ -182,9 +183,8 @@ def press_without_waiting(acc):
 
 
 def park_pointer():
-    """No hint left standing over a control. The headless compositor has no pointer."""
-    if not DESKTOP.wayland:
-        DESKTOP.xdotool("mousemove", "0", "0")
+    """No hint left standing over a control. The headless sway has no pointer."""
+    DESKTOP.park_pointer()
 
 
 # ---- the program ---------------------------------------------------------------
@@ -199,8 +199,9 @@ def failed(case):
 class Program:
     def __init__(self, activated=True, extra_env=None):
         env = dict(DESKTOP.env)
-        env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb", QT_ACCESSIBILITY="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if not DESKTOP.gnome:  # where both are there, the program picks one itself
+            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb")
         env.update(extra_env or {})  # a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
@@ -287,7 +288,7 @@ class Program:
             press_without_waiting(acc)
             return
         x, y, width, height = extents(acc)
-        DESKTOP.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        DESKTOP.click_at(x + width // 2, y + height // 2)
         park_pointer()
 
     def key(self, keys):
@@ -579,12 +580,14 @@ def toplevels(log):
 
 
 def main():
-    global PROGRAM, SERVER
+    global PROGRAM, SERVER, SCALE
     args = sys.argv[1:]
     if args[:1] == ["--server"] and len(args) >= 2:
         SERVER, args = args[1], args[2:]
+    if args[:1] == ["--scale"] and len(args) >= 2:
+        SCALE, args = float(args[1]), args[2:]
     if SERVER not in SERVERS or not args or not os.access(args[0], os.X_OK):
-        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland] PATH_TO_VORLENTA [unittest options]")
+        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland|gnome] [--scale N] PATH_TO_VORLENTA [unittest options]")
     PROGRAM = os.path.abspath(args[0])
     # The tests of the script that was started, this one or one that imports it.
     unittest.main(module="__main__", argv=[sys.argv[0]] + args[1:], verbosity=2)
