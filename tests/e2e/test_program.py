@@ -564,6 +564,168 @@ class WaylandTest(unittest.TestCase):
                          {"Confirm": main_window, "Informazione": main_window})
 
 
+class GnomeTest(unittest.TestCase):
+    """What GNOME Shell, which draws no frames for Wayland windows, asks of the program."""
+
+    def setUp(self):
+        if not DESKTOP.gnome:
+            self.skipTest("a GNOME session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            self.program.finish(self)
+
+    def x_window(self, title):
+        said = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.program.proc.pid), "--name",
+                           f"^{re.escape(title)}$").stdout.decode().split()
+        self.assertEqual(len(said), 1, f"X windows titled {title!r}: {said}")
+        return said[0]
+
+    def allowed_actions(self, window):
+        said = DESKTOP.run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
+        return {name.strip().removeprefix("_NET_WM_ACTION_") for name in said.split("=", 1)[-1].split(",")}
+
+    def test_framed_by_the_shell_offering_only_what_each_window_offers(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqxcb.so"}, "not through Xwayland")
+        main_window = self.x_window(CAPTION)
+        _, _, top, _ = (int(n) for n in DESKTOP.run("xprop", "-id", main_window, "_NET_FRAME_EXTENTS")
+                        .stdout.decode().split("=", 1)[1].split(","))
+        self.assertGreater(top, 0, "the Shell draws no title bar")
+        actions = self.allowed_actions(main_window)
+        self.assertLessEqual({"CLOSE", "MINIMIZE", "MOVE"}, actions)
+        self.assertFalse(actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+
+        press(self.program.menu_item("Info"))
+        about = self.program.box("Informazione")
+        window = wait_until(lambda: self.x_window("Informazione"), 10, "the About box's X window")
+        actions = wait_until(lambda: "CLOSE" in self.allowed_actions(window) and self.allowed_actions(window), 10,
+                             "the Shell to name what the About box allows")
+        self.assertFalse(actions & {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+        wait_until(lambda: has_state(about, pyatspi.STATE_ACTIVE), 10, "the About box to be active")
+        self.program.key("Return")
+        wait_until(lambda: not showing(about) or "Informazione" not in self.program.boxes_up(), 10,
+                   "Enter to dismiss the About box")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_ENABLED), 10, "Edit1 on again")
+
+    def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
+        # Asked for Wayland, the program draws its frame itself. The regions it sends,
+        # as the Wayland library logs them, are in the coordinates of its surface.
+        self.program = Program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
+        width, height = surface_size(self.program.output(lines=10 ** 7))
+        # Where the window lies on the screen: the pointer's entry into it says.
+        aqua = wait_until(lambda: colour_box(DESKTOP.screenshot(), AQUA), 10, "the aqua client area on screen")
+        DESKTOP.park_pointer()
+        DESKTOP._gnome_pointer_to(aqua[0], aqua[1])
+        entered = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7)), 10,
+                             "the pointer to enter the window")
+        _, sx, sy = entered[-1]
+        left, top = aqua[0] - round(sx), aqua[1] - round(sy)
+        DESKTOP.park_pointer()
+
+        self.program.key("alt+F4")
+        box = self.program.box("Confirm")
+        regions = wait_until(lambda: input_regions(self.program.output(lines=10 ** 7)), 10,
+                             "a first input region")
+        first = regions[0]
+        middle = height // 2
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, middle) in first], [11, width - 12],
+                         "the first tick's inset of 11, in the window's own coordinates")
+
+        # The title bar, drawn whole all along, takes every click; the bottom middle,
+        # cut away all along, none.
+        clicks = 10
+        for _ in range(clicks):
+            DESKTOP.click_at(left + width // 3, top + 4)
+            time.sleep(0.3)  # spread over a whole cycle of the animation
+        for _ in range(clicks):
+            DESKTOP.click_at(left + width // 2, top + height - 6)
+            time.sleep(0.3)
+        DESKTOP.park_pointer()
+        self.program.answer(box, "No")
+        log = self.program.output(lines=10 ** 7)
+        regions = input_regions(log)
+        self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
+                         "a region leaving out the title bar")
+        self.assertEqual(presses_on(log, main_surface(log)), clicks, "clicks taken by the window")
+
+
+class Rects:
+    def __init__(self, rects):
+        self.rects = rects
+
+    def __contains__(self, point):
+        return any(x <= point[0] < x + w and y <= point[1] < y + h for x, y, w, h in self.rects)
+
+    def __repr__(self):
+        return f"Rects({self.rects[:6]}...)"
+
+
+def surface_size(log):
+    """From a WAYLAND_DEBUG log: the main window's size as its first set_window_geometry gives it."""
+    found = re.search(r"-> xdg_surface@\d+\.set_window_geometry\(0, 0, (\d+), (\d+)\)", log)
+    if not found:
+        raise LookupError("no window geometry in the log")
+    return int(found.group(1)), int(found.group(2))
+
+
+def input_regions(log):
+    """From a WAYLAND_DEBUG log: every input region set, as Rects, in order."""
+    pending, regions = {}, []
+    for line in log.splitlines():
+        added = re.search(r"-> (wl_region@\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)", line)
+        if added:
+            pending.setdefault(added.group(1), []).append(tuple(int(n) for n in added.groups()[1:]))
+            continue
+        created = re.search(r"-> wl_compositor@\d+\.create_region\(new id (wl_region@\d+)\)", line)
+        if created:
+            pending[created.group(1)] = []
+            continue
+        used = re.search(r"-> wl_surface@\d+\.set_input_region\((wl_region@\d+)\)", line)
+        if used:
+            regions.append(Rects(pending.get(used.group(1), [])))
+    return regions
+
+
+def main_surface(log):
+    found = re.search(r"-> (wl_surface@\d+)\.set_input_region\(wl_region@", log)
+    return found.group(1) if found else None
+
+
+def pointer_entries(log):
+    """(surface, x, y) of every wl_pointer.enter in a WAYLAND_DEBUG log."""
+    return [(surface, float(x), float(y)) for surface, x, y in
+            re.findall(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+), (-?[\d.]+), (-?[\d.]+)\)", log)]
+
+
+def presses_on(log, surface):
+    """Left-button presses that reached the program while the pointer was on surface."""
+    inside, presses = None, 0
+    for line in log.splitlines():
+        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line)
+        if entered:
+            inside = entered.group(1)
+        elif re.search(r"wl_pointer@\d+\.leave\(", line):
+            inside = None
+        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line) and inside == surface:
+            presses += 1
+    return presses
+
+
+def colour_box(screen, colour):
+    """The top-left corner of the pixels of that colour on the screen, or None."""
+    for y in range(0, screen.height, 2):
+        row = screen.data[y * screen.width * 3:(y + 1) * screen.width * 3]
+        at = row.find(bytes(colour))
+        while at >= 0 and at % 3:
+            at = row.find(bytes(colour), at + 1)
+        if at >= 0:
+            return at // 3, y
+    return None
+
+
 def toplevels(log):
     """From a WAYLAND_DEBUG log: each title's last toplevel and the parent it named, or None."""
     found, parents = {}, {}

@@ -441,6 +441,8 @@ bindsym Mod1+F4 kill
                            "org.gnome.Mutter.RemoteDesktop", "CreateSession")
         self._input = path
         self._remote("Start")
+        # Mutter loses the first key of a remote session: a Shift press goes first.
+        self._gnome_key("shift")
 
     def _remote(self, method, signature=None, *args):
         from gi.repository import GLib
@@ -478,7 +480,7 @@ bindsym Mod1+F4 kill
 
     def _gnome_key(self, keys):
         *modifiers, key = keys.split("+")
-        syms = [_KEYSYMS.get(name.lower(), 0) for name in modifiers]
+        syms = [_KEYSYMS.get(name.lower(), 0) for name in modifiers]  # xdotool's names
         syms.append(_KEYSYMS.get(key.lower()) or _KEYSYMS.get(key) or ord(key))
         if not all(syms):
             raise DesktopError(f"no keysym for {keys!r}")
