@@ -145,7 +145,9 @@ def extents(acc):
     """Where acc lies on the screen."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if not DESKTOP.wayland:
-        return box.x, box.y, box.width, box.height
+        # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
+        scale = DESKTOP.scale if DESKTOP.gnome else 1
+        return tuple(round(value * scale) for value in (box.x, box.y, box.width, box.height))
     # A Wayland client does not know where the compositor put its windows; it
     # knows where acc lies within its own.
     window = top_level(acc)
@@ -638,10 +640,10 @@ class GnomeTest(unittest.TestCase):
         # cut away all along, none.
         clicks = 10
         for _ in range(clicks):
-            DESKTOP.click_at(left + width // 3, top + 4)
+            DESKTOP.click_at(left + width // 3, top + 4, x_window=False)
             time.sleep(0.3)  # spread over a whole cycle of the animation
         for _ in range(clicks):
-            DESKTOP.click_at(left + width // 2, top + height - 6)
+            DESKTOP.click_at(left + width // 2, top + height - 6, x_window=False)
             time.sleep(0.3)
         DESKTOP.park_pointer()
         self.program.answer(box, "No")

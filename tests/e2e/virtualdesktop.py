@@ -407,11 +407,28 @@ bindsym Mod1+F4 kill
             self.display = said["wayland"]
             self.env.update(WAYLAND_DISPLAY=said["wayland"], DISPLAY=said["x11"], XAUTHORITY=authority)
             self._connect_to_shell()
+            # The Shell has started in its overview; a session then goes on to the desktop.
+            wait_until(self._leave_overview, 15, "the Shell to leave its overview")
             if self.scale != 1:
                 self._scale_monitor()
-            # The Shell starts in its overview; a session then goes on to the desktop.
-            wait_until(lambda: self._shell_property("OverviewActive"), 30, "the Shell's overview after start-up")
-            wait_until(self._leave_overview, 15, "the Shell to leave its overview")
+            self._start_x_settings()
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+
+    def _start_x_settings(self):
+        # As the session does once Xwayland runs: X11 programs read the scale
+        # from the X resources that GNOME's settings daemon keeps.
+        daemon = _first_existing(["/usr/libexec/gsd-xsettings"], "gnome-settings-daemon")
+        proc = self.spawn("gsd-xsettings", [daemon])
+
+        def published():
+            if proc.poll() is not None:
+                raise DesktopError(f"gsd-xsettings exited with {proc.returncode}")
+            said = self.run("xprop", "-root", "RESOURCE_MANAGER").stdout.decode()
+            return "Xft.dpi" in said
+
+        try:
+            wait_until(published, 30, "gsd-xsettings to publish Xft.dpi")
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
 
@@ -565,11 +582,15 @@ bindsym Mod1+F4 kill
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
 
-    def click_at(self, x, y):
+    def click_at(self, x, y, x_window=True):
         """A left click at x, y on the screen, through the desktop's own input: the
-        headless sway has no pointer."""
+        headless sway has no pointer. GNOME: over an X window (x_window), the click
+        waits until Xwayland has the pointer there."""
         if self.gnome:
             self._gnome_pointer_to(x, y)
+            if x_window:
+                wait_until(lambda: self.run("xdotool", "getmouselocation").stdout.decode().split()[:2]
+                           == [f"x:{x}", f"y:{y}"], 5, f"Xwayland to have the pointer at {x}, {y}")
             self._gnome_click()
         elif self.wayland:
             raise DesktopError("the headless sway has no pointer: use accessible actions")
