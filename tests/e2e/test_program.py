@@ -340,7 +340,11 @@ class Outline:
         # The split opens in the middle of the window; at the top a menu item may light up.
         self.middles = [(x + width // 2, y + height - 1 - inset)]
         self.background_point = (0, DESKTOP.HEIGHT - 1)  # nothing stands in the screen's corner
-        self.whole = self.read(DESKTOP.screenshot())
+        # Once the window is drawn there: the desktop may still be placing it.
+        self.whole = wait_until(lambda: self._drawn(DESKTOP.screenshot()), 10, "the window drawn whole on screen")
+
+    def _drawn(self, screen):
+        return None if self.cut_points(screen) else self.read(screen)
 
     def read(self, screen):
         return [screen.pixel(*point) for point in self.corners + self.middles]
@@ -624,7 +628,10 @@ class GnomeTest(unittest.TestCase):
         entered = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7)), 10,
                              "the pointer to enter the window")
         _, sx, sy = entered[-1]
-        left, top = aqua[0] - round(sx), aqua[1] - round(sy)
+        scale = DESKTOP.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
+
+        def on_screen(x, y):
+            return round(aqua[0] + (x - sx) * scale), round(aqua[1] + (y - sy) * scale)
         DESKTOP.park_pointer()
 
         self.program.key("alt+F4")
@@ -640,10 +647,10 @@ class GnomeTest(unittest.TestCase):
         # cut away all along, none.
         clicks = 10
         for _ in range(clicks):
-            DESKTOP.click_at(left + width // 3, top + 4, x_window=False)
+            DESKTOP.click_at(*on_screen(width // 3, 4), x_window=False)
             time.sleep(0.3)  # spread over a whole cycle of the animation
         for _ in range(clicks):
-            DESKTOP.click_at(left + width // 2, top + height - 6, x_window=False)
+            DESKTOP.click_at(*on_screen(width // 2, height - 6), x_window=False)
             time.sleep(0.3)
         DESKTOP.park_pointer()
         self.program.answer(box, "No")

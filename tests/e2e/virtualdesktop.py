@@ -411,6 +411,7 @@ bindsym Mod1+F4 kill
             wait_until(self._leave_overview, 15, "the Shell to leave its overview")
             if self.scale != 1:
                 self._scale_monitor()
+            self._start_remote_input()
             self._start_x_settings()
         except (AssertionError, DesktopError) as error:
             self._fail(proc, str(error))
@@ -454,6 +455,8 @@ bindsym Mod1+F4 kill
                        GLib.Variant("(su)", (name, 4)))
         wait_until(lambda: self._bus_has("org.gnome.Mutter.RemoteDesktop") and self._bus_has("org.gnome.Shell"),
                    30, "mutter's remote desktop and the Shell on the session bus")
+
+    def _start_remote_input(self):
         path, = self._call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
                            "org.gnome.Mutter.RemoteDesktop", "CreateSession")
         self._input = path
@@ -512,7 +515,8 @@ bindsym Mod1+F4 kill
         # top-left one: pushed there, the pointer opens the Shell's overview.
         right, bottom = round(self.WIDTH * self.scale) - 1, round(self.HEIGHT * self.scale) - 1
         self._remote("NotifyPointerMotionRelative", "(dd)", 10.0 * right, 10.0 * bottom)
-        self._remote("NotifyPointerMotionRelative", "(dd)", float(x - right), float(y - bottom))
+        # Mutter multiplies a relative motion by the monitor's scale.
+        self._remote("NotifyPointerMotionRelative", "(dd)", (x - right) / self.scale, (y - bottom) / self.scale)
 
     def _gnome_click(self):
         for pressed in (True, False):
