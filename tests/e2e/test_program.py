@@ -289,9 +289,19 @@ class Program:
         if DESKTOP.wayland:
             press_without_waiting(acc)
             return
+        if DESKTOP.gnome:
+            self.settled(top_level(acc))
         x, y, width, height = extents(acc)
         DESKTOP.click_at(x + width // 2, y + height // 2)
         park_pointer()
+
+    def settled(self, window):
+        """GNOME: once the Shell has put the window where the program takes it to be."""
+        def agree():
+            found = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
+                                f"^{re.escape(window.name)}$").stdout.decode().split()
+            return len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window)
+        wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):
         DESKTOP.key(keys)
@@ -484,6 +494,7 @@ class ProgramTest(unittest.TestCase):
         frame = self.program.frame
         client = extents(find(frame, pyatspi.ROLE_FILLER))
         controls = [extents(acc) for acc in children(find(frame, pyatspi.ROLE_FILLER))]
+        outline = Outline(self.program)  # once the window is drawn where it stands
         screen = DESKTOP.screenshot()
         x, y, width, height = client
         free = [(px, py) for px in range(x + 1, x + width - 1, 4) for py in range(y + 1, y + height - 1, 4)
@@ -492,7 +503,6 @@ class ProgramTest(unittest.TestCase):
         wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != AQUA]
         self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
 
-        outline = Outline(self.program)
         self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")

@@ -377,6 +377,12 @@ bindsym Mod1+F4 kill
         _require("Xwayland", "xwayland")
         daemon = _require("dbus-daemon", "dbus")
         self.env = self._session_env(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland", HOME=self.scratch)
+        # No animations: a window that the Shell is still zooming in takes a click elsewhere.
+        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "keyfile"), "w") as out:
+            out.write("[org/gnome/desktop/interface]\nenable-animations=false\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
         # The Shell asks logind about the session; on a bus of its own nobody answers.
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._spawn_telling(
             "system-bus", lambda fd: [daemon, "--session", "--nofork", f"--print-address={fd}"], self.env,
