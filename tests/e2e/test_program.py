@@ -289,19 +289,18 @@ class Program:
         if DESKTOP.wayland:
             press_without_waiting(acc)
             return
-        if DESKTOP.gnome:
-            self.settled(top_level(acc))
+        window = self.settled(top_level(acc)) if DESKTOP.gnome else None
         x, y, width, height = extents(acc)
-        DESKTOP.click_at(x + width // 2, y + height // 2)
+        DESKTOP.click_at(x + width // 2, y + height // 2, x_window=window)
         park_pointer()
 
     def settled(self, window):
-        """GNOME: once the Shell has put the window where the program takes it to be."""
+        """GNOME: the window's X id, once the Shell has put it where the program takes it to be."""
         def agree():
             found = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
                                 f"^{re.escape(window.name)}$").stdout.decode().split()
-            return len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window)
-        wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
+            return found[0] if len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window) else None
+        return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):
         DESKTOP.key(keys)
@@ -634,7 +633,7 @@ class GnomeTest(unittest.TestCase):
         # Where the window lies on the screen: the pointer's entry into it says.
         aqua = wait_until(lambda: colour_box(DESKTOP.screenshot(), AQUA), 10, "the aqua client area on screen")
         DESKTOP.park_pointer()
-        DESKTOP._gnome_pointer_to(aqua[0], aqua[1])
+        DESKTOP.move_pointer(aqua[0], aqua[1])
         entered = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7)), 10,
                              "the pointer to enter the window")
         _, sx, sy = entered[-1]
@@ -657,10 +656,10 @@ class GnomeTest(unittest.TestCase):
         # cut away all along, none.
         clicks = 10
         for _ in range(clicks):
-            DESKTOP.click_at(*on_screen(width // 3, 4), x_window=False)
+            DESKTOP.click_at(*on_screen(width // 3, 4))
             time.sleep(0.3)  # spread over a whole cycle of the animation
         for _ in range(clicks):
-            DESKTOP.click_at(*on_screen(width // 2, height - 6), x_window=False)
+            DESKTOP.click_at(*on_screen(width // 2, height - 6))
             time.sleep(0.3)
         DESKTOP.park_pointer()
         self.program.answer(box, "No")

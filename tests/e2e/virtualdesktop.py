@@ -440,7 +440,6 @@ bindsym Mod1+F4 kill
             self._fail(proc, str(error))
 
     def _call(self, name, path, interface, method, args=None, timeout=15):
-        from gi.repository import GLib
         return self._shell.call_sync(name, path, interface, method, args, None, 0, int(timeout * 1000),
                                      None).unpack()
 
@@ -525,8 +524,9 @@ bindsym Mod1+F4 kill
         self._remote("NotifyPointerMotionRelative", "(dd)", (x - right) / self.scale, (y - bottom) / self.scale)
 
     def _gnome_click(self):
-        for pressed in (True, False):
-            self._remote("NotifyPointerButton", "(ib)", _BUTTON_LEFT, pressed)
+        self._remote("NotifyPointerButton", "(ib)", _BUTTON_LEFT, True)
+        time.sleep(0.1)  # held as a hand holds it: a press and release at once are now and then lost
+        self._remote("NotifyPointerButton", "(ib)", _BUTTON_LEFT, False)
 
     def _gnome_screenshot(self):
         path = os.path.join(self.scratch, "screen.png")
@@ -592,20 +592,30 @@ bindsym Mod1+F4 kill
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
 
-    def click_at(self, x, y, x_window=True):
+    def click_at(self, x, y, x_window=None):
         """A left click at x, y on the screen, through the desktop's own input: the
-        headless sway has no pointer. GNOME: over an X window (x_window), the click
-        waits until Xwayland has the pointer there."""
+        headless sway has no pointer. GNOME: on the X window x_window (an id as xdotool
+        gives it), the click waits until Xwayland has the pointer there, over that window."""
         if self.gnome:
             self._gnome_pointer_to(x, y)
             if x_window:
-                wait_until(lambda: self.run("xdotool", "getmouselocation").stdout.decode().split()[:2]
-                           == [f"x:{x}", f"y:{y}"], 5, f"Xwayland to have the pointer at {x}, {y}")
+                def there():
+                    # "x:10 y:20 screen:0 window:4194310"
+                    said = dict(field.split(":", 1) for field in
+                                self.run("xdotool", "getmouselocation").stdout.decode().split())
+                    return (said.get("x"), said.get("y"), said.get("window")) == (str(x), str(y), str(x_window))
+                wait_until(there, 5, f"Xwayland to have the pointer at {x}, {y} over window {x_window}")
             self._gnome_click()
         elif self.wayland:
             raise DesktopError("the headless sway has no pointer: use accessible actions")
         else:
             self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def move_pointer(self, x, y):
+        """GNOME: the pointer to x, y on the screen, with no click."""
+        if not self.gnome:
+            raise DesktopError("the pointer is moved on its own on GNOME only")
+        self._gnome_pointer_to(x, y)
 
     def park_pointer(self):
         """The pointer in a corner of the screen, where it leaves no hint standing."""
