@@ -7,6 +7,7 @@
 #include "platform/sessionclient.h"
 #include "platform/style.h"
 #include "platform/toolkitlanguage.h"
+#include "platform/windowsystem.h"
 
 #include "resources/vorlenta32.xpm"
 
@@ -15,6 +16,7 @@
 
 int main(int argc, char* argv[])
 {
+    platform::PreferFramedWindowSystem();
     platform::TakeOverSessionManagement();
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));

@@ -104,9 +104,17 @@ bool SetPaintedRegion(QWidget* window, const QRegion& region)
     }
     // Where a mask grows, Qt repaints the child but not its opaque children, whose old pixels there are gone.
     UpdateAll(window);
-    // The window system takes it as the input region.
-    if (QWindow* handle = window->windowHandle())
-        handle->setMask(whole ? QRegion() : region);
+    // The window system takes it as the input region. On Wayland that is on the whole surface: where Qt draws
+    // the window's frame, the surface starts at the frame's corner and the frame, never cut, takes the mouse too.
+    if (QWindow* handle = window->windowHandle()) {
+        QRegion input = region;
+        if (!WindowSystemCutsToMask()) {
+            const QPoint clientOffset = window->geometry().topLeft() - window->frameGeometry().topLeft();
+            const QRect frame(QPoint(0, 0), window->frameGeometry().size());
+            input = region.translated(clientOffset) | (QRegion(frame) - window->rect().translated(clientOffset));
+        }
+        handle->setMask(whole ? QRegion() : input);
+    }
     return true;
 }
 

@@ -20,8 +20,9 @@ bool WindowSystemCutsToMask();
 void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask = WindowSystemCutsToMask());
 
 // For a window prepared above: it paints, and takes the mouse, only within
-// region (relative to the window, frame excluded). False, and nothing done, for
-// any other window.
+// region (relative to the window, frame excluded); a frame that Qt draws itself
+// is drawn whole and takes the mouse whole. False, and nothing done, for any
+// other window.
 bool SetPaintedRegion(QWidget* window, const QRegion& region);
 
 } // namespace platform

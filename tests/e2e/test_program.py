@@ -32,6 +32,7 @@ from xserver import Backdrop, XServer  # noqa: E402
 PROGRAM = None
 SERVER = "x11"
 WINDOW_MANAGER = "openbox"  # on X11
+SCALE = 1
 DESKTOP = None
 BACKDROP = None  # X11: the desktop window under the program's
 pyatspi = None
@@ -54,7 +55,7 @@ def setUpModule():
     global DESKTOP, BACKDROP, pyatspi
     # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
     signal.signal(signal.SIGTERM, signal.default_int_handler)
-    DESKTOP = VirtualDesktop(SERVER, window_manager=WINDOW_MANAGER).start()
+    DESKTOP = VirtualDesktop(SERVER, window_manager=WINDOW_MANAGER, scale=SCALE).start()
     atexit.register(DESKTOP.stop)
     if not DESKTOP.wayland:
         # One colour behind the window wherever it is cut away, whatever the window manager paints there.
@@ -160,7 +161,9 @@ def extents(acc):
     """Where acc lies on the screen."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     if not DESKTOP.wayland:
-        return box.x, box.y, box.width, box.height
+        # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
+        scale = DESKTOP.scale if DESKTOP.gnome else 1
+        return tuple(round(value * scale) for value in (box.x, box.y, box.width, box.height))
     # A Wayland client does not know where the compositor put its windows; it
     # knows where acc lies within its own.
     window = top_level(acc)
@@ -198,9 +201,8 @@ def press_without_waiting(acc):
 
 
 def park_pointer():
-    """No hint left standing over a control. The headless compositor has no pointer."""
-    if not DESKTOP.wayland:
-        DESKTOP.xdotool("mousemove", "0", "0")
+    """No hint left standing over a control. The headless sway has no pointer."""
+    DESKTOP.park_pointer()
 
 
 # ---- the program ---------------------------------------------------------------
@@ -215,8 +217,9 @@ def failed(case):
 class Program:
     def __init__(self, activated=True, extra_env=None):
         env = dict(DESKTOP.env)
-        env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb", QT_ACCESSIBILITY="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        if not DESKTOP.gnome:  # where both are there, the program picks one itself
+            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb")
         env.update(extra_env or {})  # a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
@@ -310,9 +313,18 @@ class Program:
         if DESKTOP.wayland:
             press_without_waiting(acc)
             return
+        window = self.settled(top_level(acc)) if DESKTOP.gnome else None
         x, y, width, height = extents(acc)
-        DESKTOP.xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+        DESKTOP.click_at(x + width // 2, y + height // 2, x_window=window)
         park_pointer()
+
+    def settled(self, window):
+        """GNOME: the window's X id, once the Shell has put it where the program takes it to be."""
+        def agree():
+            found = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
+                                f"^{re.escape(window.name)}$").stdout.decode().split()
+            return found[0] if len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window) else None
+        return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):
         DESKTOP.key(keys)
@@ -361,7 +373,11 @@ class Outline:
         # The split opens in the middle of the window; at the top a menu item may light up.
         self.middles = [(x + width // 2, y + height - 1 - inset)]
         self.background_point = (0, DESKTOP.HEIGHT - 1)  # nothing stands in the screen's corner
-        self.whole = self.read(DESKTOP.screenshot())
+        # Once the window is drawn there: the desktop may still be placing it.
+        self.whole = wait_until(lambda: self._drawn(DESKTOP.screenshot()), 10, "the window drawn whole on screen")
+
+    def _drawn(self, screen):
+        return None if self.cut_points(screen) else self.read(screen)
 
     def read(self, screen):
         return [screen.pixel(*point) for point in self.corners + self.middles]
@@ -538,6 +554,7 @@ class ProgramTest(unittest.TestCase):
         frame = self.program.frame
         client = extents(find(frame, pyatspi.ROLE_FILLER))
         controls = [extents(acc) for acc in children(find(frame, pyatspi.ROLE_FILLER))]
+        outline = Outline(self.program)  # once the window is drawn where it stands
         screen = DESKTOP.screenshot()
         x, y, width, height = client
         free = [(px, py) for px in range(x + 1, x + width - 1, 4) for py in range(y + 1, y + height - 1, 4)
@@ -546,7 +563,6 @@ class ProgramTest(unittest.TestCase):
         wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != AQUA]
         self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
 
-        outline = Outline(self.program)
         self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")
@@ -734,6 +750,171 @@ class WaylandTest(unittest.TestCase):
                          {"Confirm": main_window, "Informazione": main_window})
 
 
+class GnomeTest(unittest.TestCase):
+    """What GNOME Shell, which draws no frames for Wayland windows, asks of the program."""
+
+    def setUp(self):
+        if not DESKTOP.gnome:
+            self.skipTest("a GNOME session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            self.program.finish(self)
+
+    def x_window(self, title):
+        said = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.program.proc.pid), "--name",
+                           f"^{re.escape(title)}$").stdout.decode().split()
+        self.assertEqual(len(said), 1, f"X windows titled {title!r}: {said}")
+        return said[0]
+
+    def allowed_actions(self, window):
+        said = DESKTOP.run("xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS").stdout.decode()
+        return {name.strip().removeprefix("_NET_WM_ACTION_") for name in said.split("=", 1)[-1].split(",")}
+
+    def test_framed_by_the_shell_offering_only_what_each_window_offers(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqxcb.so"}, "not through Xwayland")
+        main_window = self.x_window(CAPTION)
+        _, _, top, _ = (int(n) for n in DESKTOP.run("xprop", "-id", main_window, "_NET_FRAME_EXTENTS")
+                        .stdout.decode().split("=", 1)[1].split(","))
+        self.assertGreater(top, 0, "the Shell draws no title bar")
+        actions = self.allowed_actions(main_window)
+        self.assertLessEqual({"CLOSE", "MINIMIZE", "MOVE"}, actions)
+        self.assertFalse(actions & {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+
+        press(self.program.menu_item("Info"))
+        about = self.program.box("Informazione")
+        window = wait_until(lambda: self.x_window("Informazione"), 10, "the About box's X window")
+        actions = wait_until(lambda: "CLOSE" in self.allowed_actions(window) and self.allowed_actions(window), 10,
+                             "the Shell to name what the About box allows")
+        self.assertFalse(actions & {"MINIMIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}, actions)
+        wait_until(lambda: has_state(about, pyatspi.STATE_ACTIVE), 10, "the About box to be active")
+        self.program.key("Return")
+        wait_until(lambda: not showing(about) or "Informazione" not in self.program.boxes_up(), 10,
+                   "Enter to dismiss the About box")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_ENABLED), 10, "Edit1 on again")
+
+    def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
+        # Asked for Wayland, the program draws its frame itself. The regions it sends,
+        # as the Wayland library logs them, are in the coordinates of its surface.
+        self.program = Program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
+        width, height = surface_size(self.program.output(lines=10 ** 7))
+        # Where the window lies on the screen: the pointer's entry into it says.
+        aqua = wait_until(lambda: colour_box(DESKTOP.screenshot(), AQUA), 10, "the aqua client area on screen")
+        DESKTOP.park_pointer()
+        DESKTOP.move_pointer(aqua[0], aqua[1])
+        entered = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7)), 10,
+                             "the pointer to enter the window")
+        _, sx, sy = entered[-1]
+        scale = DESKTOP.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
+
+        def on_screen(x, y):
+            return round(aqua[0] + (x - sx) * scale), round(aqua[1] + (y - sy) * scale)
+        DESKTOP.park_pointer()
+
+        self.program.key("alt+F4")
+        box = self.program.box("Confirm")
+        regions = wait_until(lambda: input_regions(self.program.output(lines=10 ** 7)), 10,
+                             "a first input region")
+        first = regions[0]
+        middle = height // 2
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, middle) in first], [11, width - 12],
+                         "the first tick's inset of 11, in the window's own coordinates")
+
+        # The title bar, drawn whole all along, takes every click; the bottom middle,
+        # cut away all along, none.
+        clicks = 10
+        for _ in range(clicks):
+            DESKTOP.click_at(*on_screen(width // 3, 4))
+            time.sleep(0.3)  # spread over a whole cycle of the animation
+        for _ in range(clicks):
+            DESKTOP.click_at(*on_screen(width // 2, height - 6))
+            time.sleep(0.3)
+        DESKTOP.park_pointer()
+        self.program.answer(box, "No")
+        log = self.program.output(lines=10 ** 7)
+        regions = input_regions(log)
+        self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
+                         "a region leaving out the title bar")
+        self.assertEqual(presses_on(log, main_surface(log)), clicks, "clicks taken by the window")
+
+
+class Rects:
+    def __init__(self, rects):
+        self.rects = rects
+
+    def __contains__(self, point):
+        return any(x <= point[0] < x + w and y <= point[1] < y + h for x, y, w, h in self.rects)
+
+    def __repr__(self):
+        return f"Rects({self.rects[:6]}...)"
+
+
+def surface_size(log):
+    """From a WAYLAND_DEBUG log: the main window's size as its first set_window_geometry gives it."""
+    found = re.search(r"-> xdg_surface@\d+\.set_window_geometry\(0, 0, (\d+), (\d+)\)", log)
+    if not found:
+        raise LookupError("no window geometry in the log")
+    return int(found.group(1)), int(found.group(2))
+
+
+def input_regions(log):
+    """From a WAYLAND_DEBUG log: every input region set, as Rects, in order."""
+    pending, regions = {}, []
+    for line in log.splitlines():
+        added = re.search(r"-> (wl_region@\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)", line)
+        if added:
+            pending.setdefault(added.group(1), []).append(tuple(int(n) for n in added.groups()[1:]))
+            continue
+        created = re.search(r"-> wl_compositor@\d+\.create_region\(new id (wl_region@\d+)\)", line)
+        if created:
+            pending[created.group(1)] = []
+            continue
+        used = re.search(r"-> wl_surface@\d+\.set_input_region\((wl_region@\d+)\)", line)
+        if used:
+            regions.append(Rects(pending.get(used.group(1), [])))
+    return regions
+
+
+def main_surface(log):
+    found = re.search(r"-> (wl_surface@\d+)\.set_input_region\(wl_region@", log)
+    return found.group(1) if found else None
+
+
+def pointer_entries(log):
+    """(surface, x, y) of every wl_pointer.enter in a WAYLAND_DEBUG log."""
+    return [(surface, float(x), float(y)) for surface, x, y in
+            re.findall(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+), (-?[\d.]+), (-?[\d.]+)\)", log)]
+
+
+def presses_on(log, surface):
+    """Left-button presses that reached the program while the pointer was on surface."""
+    inside, presses = None, 0
+    for line in log.splitlines():
+        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line)
+        if entered:
+            inside = entered.group(1)
+        elif re.search(r"wl_pointer@\d+\.leave\(", line):
+            inside = None
+        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line) and inside == surface:
+            presses += 1
+    return presses
+
+
+def colour_box(screen, colour):
+    """The top-left corner of the pixels of that colour on the screen, or None."""
+    for y in range(0, screen.height, 2):
+        row = screen.data[y * screen.width * 3:(y + 1) * screen.width * 3]
+        at = row.find(bytes(colour))
+        while at >= 0 and at % 3:
+            at = row.find(bytes(colour), at + 1)
+        if at >= 0:
+            return at // 3, y
+    return None
+
+
 def toplevels(log):
     """From a WAYLAND_DEBUG log: each title's last toplevel and the parent it named, or None."""
     found, parents = {}, {}
@@ -750,15 +931,19 @@ def toplevels(log):
 
 
 def main():
-    global PROGRAM, SERVER, WINDOW_MANAGER
+    global PROGRAM, SERVER, WINDOW_MANAGER, SCALE
     args = sys.argv[1:]
-    if args[:1] == ["--server"] and len(args) >= 2:
-        SERVER, args = args[1], args[2:]
-    if args[:1] == ["--window-manager"] and len(args) >= 2:
-        WINDOW_MANAGER, args = args[1], args[2:]
+    while len(args) >= 2 and args[0] in ("--server", "--window-manager", "--scale"):
+        if args[0] == "--server":
+            SERVER = args[1]
+        elif args[0] == "--window-manager":
+            WINDOW_MANAGER = args[1]
+        else:
+            SCALE = float(args[1])
+        args = args[2:]
     if SERVER not in SERVERS or WINDOW_MANAGER not in WINDOW_MANAGERS or not args or not os.access(args[0], os.X_OK):
-        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server x11|wayland] [--window-manager "
-                 f"{'|'.join(WINDOW_MANAGERS)}] PATH_TO_VORLENTA [unittest options]")
+        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server {'|'.join(SERVERS)}] [--window-manager "
+                 f"{'|'.join(WINDOW_MANAGERS)}] [--scale N] PATH_TO_VORLENTA [unittest options]")
     PROGRAM = os.path.abspath(args[0])
     # The tests of the script that was started, this one or one that imports it.
     unittest.main(module="__main__", argv=[sys.argv[0]] + args[1:], verbosity=2)

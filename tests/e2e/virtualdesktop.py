@@ -4,10 +4,12 @@
 
 On X11: Xvfb on a display it picks itself and a window manager, openbox unless
 another of WINDOW_MANAGERS is named, or none (window_manager=False). On Wayland:
-sway on its headless backend, on a runtime folder and socket of its own. Either
-with a session D-Bus and the accessibility bus, unless left out (buses=False),
-each piece in its own process group so that stopping one stops whatever it
-spawned.
+sway on its headless backend, on a runtime folder and socket of its own. GNOME:
+GNOME Shell on a headless virtual monitor, with its Xwayland, input through
+mutter's remote-desktop API and pictures through the Shell's screenshot API, on
+a system bus of its own. Each with a session D-Bus and the accessibility bus,
+unless left out (buses=False), each piece in its own process group so that
+stopping one stops whatever it spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
 """
@@ -70,7 +72,7 @@ def _first_existing(paths, package):
     raise DesktopError(f"{paths[0]} not found: install the Debian package {package} (scripts/deps)")
 
 
-SERVERS = ("x11", "wayland")
+SERVERS = ("x11", "wayland", "gnome")
 
 # The X11 window managers of Debian's desktops: how each is started, and its package.
 WINDOW_MANAGERS = {
@@ -84,14 +86,17 @@ WINDOW_MANAGERS = {
 class VirtualDesktop:
     WIDTH, HEIGHT = 1024, 768
 
-    def __init__(self, server="x11", buses=True, window_manager=True):
+    def __init__(self, server="x11", buses=True, window_manager=True, scale=1):
         if server not in SERVERS:
             raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
         self.window_manager_name = "openbox" if window_manager is True else window_manager or None
         if self.window_manager_name and self.window_manager_name not in WINDOW_MANAGERS:
             raise ValueError(f"window manager {window_manager!r}: one of {', '.join(WINDOW_MANAGERS)}")
         self.server = server
-        self.buses = buses  # the session D-Bus and the accessibility bus
+        self.buses = buses or server == "gnome"  # the session D-Bus and the accessibility bus
+        self.scale = scale  # GNOME: the virtual monitor's scale
+        self._shell = None  # GNOME: the test's own connection to the session bus
+        self._input = None  # GNOME: the remote-desktop session's object path
         self.window_manager = bool(self.window_manager_name) and server == "x11"  # sway is its own
         self.display = None  # the X display, or the Wayland socket's name
         self.env = None
@@ -102,15 +107,21 @@ class VirtualDesktop:
     def wayland(self):
         return self.server == "wayland"
 
+    @property
+    def gnome(self):
+        return self.server == "gnome"
+
     # ---- start and stop ----------------------------------------------------
 
     def start(self):
         try:
-            if self.wayland:
+            if self.gnome:
+                self._start_gnome_shell()
+            elif self.wayland:
                 self._start_compositor()
             else:
                 self._start_xvfb()
-            if self.buses:
+            if self.buses and not self.gnome:
                 self._start_session_bus()
                 self._start_accessibility_bus()
             if self.window_manager:
@@ -121,6 +132,9 @@ class VirtualDesktop:
         return self
 
     def stop(self):
+        if self._shell:
+            self._shell.close_sync(None)
+            self._shell = self._input = None
         for name, proc, _ in reversed(self._procs):
             self._stop_group(proc)
         self._procs.clear()
@@ -400,6 +414,180 @@ bindsym Mod1+F4 kill
         return any(output.get("active") and output["rect"]["width"] == self.WIDTH
                    and output["rect"]["height"] == self.HEIGHT for output in outputs)
 
+    # ---- GNOME Shell ---------------------------------------------------------
+
+    def _start_gnome_shell(self):
+        shell = _require("gnome-shell", "gnome-shell")
+        _require("Xwayland", "xwayland")
+        daemon = _require("dbus-daemon", "dbus")
+        self.env = self._session_env(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland", HOME=self.scratch)
+        # No animations: a window that the Shell is still zooming in takes a click elsewhere.
+        settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+        os.makedirs(settings, exist_ok=True)
+        with open(os.path.join(settings, "keyfile"), "w") as out:
+            out.write("[org/gnome/desktop/interface]\nenable-animations=false\n")
+        self.env["GSETTINGS_BACKEND"] = "keyfile"
+        # The Shell asks logind about the session; on a bus of its own nobody answers.
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._spawn_telling(
+            "system-bus", lambda fd: [daemon, "--session", "--nofork", f"--print-address={fd}"], self.env,
+            "a private system bus")
+        self._start_session_bus()
+        self._start_accessibility_bus()
+        # Mutter offers a scale only where the monitor stays this large in logical pixels.
+        size = f"{round(self.WIDTH * self.scale)}x{round(self.HEIGHT * self.scale)}"
+        proc = self.spawn("gnome-shell", [shell, "--headless", "--wayland", "--virtual-monitor", size])
+        said = {}
+
+        def started():
+            if proc.poll() is not None:
+                raise DesktopError(f"gnome-shell exited with {proc.returncode}")
+            log = self.log_tail(proc, 400)
+            for key, pattern in (("x11", r"Using public X11 display (:\d+)"),
+                                 ("wayland", r"Using Wayland display name '([^']+)'")):
+                found = re.search(pattern, log)
+                if found:
+                    said[key] = found.group(1)
+            return len(said) == 2 and "GNOME Shell started" in log
+
+        try:
+            wait_until(started, 60, "GNOME Shell to start with its Wayland and X11 displays")
+            runtime = self.env["XDG_RUNTIME_DIR"]
+            authority = wait_until(lambda: glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*")), 15,
+                                   "mutter's Xwayland authority file")[0]
+            self.display = said["wayland"]
+            self.env.update(WAYLAND_DISPLAY=said["wayland"], DISPLAY=said["x11"], XAUTHORITY=authority)
+            self._connect_to_shell()
+            # The Shell has started in its overview; a session then goes on to the desktop.
+            wait_until(self._leave_overview, 15, "the Shell to leave its overview")
+            if self.scale != 1:
+                self._scale_monitor()
+            self._start_remote_input()
+            self._start_x_settings()
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+
+    def _start_x_settings(self):
+        # As the session does once Xwayland runs: X11 programs read the scale
+        # from the X resources that GNOME's settings daemon keeps.
+        daemon = _first_existing(["/usr/libexec/gsd-xsettings"], "gnome-settings-daemon")
+        proc = self.spawn("gsd-xsettings", [daemon])
+
+        def published():
+            if proc.poll() is not None:
+                raise DesktopError(f"gsd-xsettings exited with {proc.returncode}")
+            said = self.run("xprop", "-root", "RESOURCE_MANAGER").stdout.decode()
+            return "Xft.dpi" in said
+
+        try:
+            wait_until(published, 30, "gsd-xsettings to publish Xft.dpi")
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+
+    def _call(self, name, path, interface, method, args=None, timeout=15):
+        return self._shell.call_sync(name, path, interface, method, args, None, 0, int(timeout * 1000),
+                                     None).unpack()
+
+    def _connect_to_shell(self):
+        try:
+            import gi
+            gi.require_version("Gio", "2.0")
+            from gi.repository import Gio, GLib
+        except (ImportError, ValueError) as error:
+            raise DesktopError(f"GLib for Python is missing ({error}): install python3-gi")
+        self._shell = Gio.DBusConnection.new_for_address_sync(
+            self.env["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        # The Shell lets only its own tools take pictures and list windows; the test takes their names.
+        for name in ("org.gnome.Screenshot", "org.freedesktop.impl.portal.desktop.gnome"):
+            self._call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                       GLib.Variant("(su)", (name, 4)))
+        wait_until(lambda: self._bus_has("org.gnome.Mutter.RemoteDesktop") and self._bus_has("org.gnome.Shell"),
+                   30, "mutter's remote desktop and the Shell on the session bus")
+
+    def _start_remote_input(self):
+        path, = self._call("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
+                           "org.gnome.Mutter.RemoteDesktop", "CreateSession")
+        self._input = path
+        self._remote("Start")
+        # Mutter loses the first key of a remote session: a Shift press goes first.
+        self._gnome_key("shift")
+
+    def _remote(self, method, signature=None, *args):
+        from gi.repository import GLib
+        self._call("org.gnome.Mutter.RemoteDesktop", self._input, "org.gnome.Mutter.RemoteDesktop.Session", method,
+                   GLib.Variant(signature, args) if signature else None)
+
+    def _shell_property(self, name):
+        value, = self._call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Get",
+                            self._variant("(ss)", "org.gnome.Shell", name))
+        return value
+
+    @staticmethod
+    def _variant(signature, *args):
+        from gi.repository import GLib
+        return GLib.Variant(signature, args)
+
+    def _leave_overview(self):
+        from gi.repository import GLib
+        self._call("org.gnome.Shell", "/org/gnome/Shell", "org.freedesktop.DBus.Properties", "Set",
+                   GLib.Variant("(ssv)", ("org.gnome.Shell", "OverviewActive", GLib.Variant("b", False))))
+        return not self._shell_property("OverviewActive")
+
+    def _scale_monitor(self):
+        from gi.repository import GLib
+        config = ("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                  "org.gnome.Mutter.DisplayConfig")
+        serial, monitors, _, _ = self._call(*config, "GetCurrentState")
+        (connector, _, _, _), modes, _ = monitors[0]
+        mode = next(mode for mode in modes if mode[6].get("is-current"))
+        if self.scale not in mode[5]:
+            raise DesktopError(f"mutter offers the scales {mode[5]} on its virtual monitor, not {self.scale}")
+        self._call(*config, "ApplyMonitorsConfig", GLib.Variant(
+            "(uua(iiduba(ssa{sv}))a{sv})",
+            (serial, 1, [(0, 0, float(self.scale), 0, True, [(connector, mode[0], {})])], {})))
+
+    def _gnome_key(self, keys):
+        *modifiers, key = keys.split("+")
+        syms = [_KEYSYMS.get(name.lower(), 0) for name in modifiers]  # xdotool's names
+        syms.append(_KEYSYMS.get(key.lower()) or _KEYSYMS.get(key) or ord(key))
+        if not all(syms):
+            raise DesktopError(f"no keysym for {keys!r}")
+        for sym in syms:
+            self._remote("NotifyKeyboardKeysym", "(ub)", sym, True)
+        for sym in reversed(syms):
+            self._remote("NotifyKeyboardKeysym", "(ub)", sym, False)
+
+    def _gnome_pointer_to(self, x, y):
+        # Without a screen-cast stream the remote pointer moves only relative to
+        # where it is; from a corner of the screen that is where it goes. Not the
+        # top-left one: pushed there, the pointer opens the Shell's overview.
+        right, bottom = round(self.WIDTH * self.scale) - 1, round(self.HEIGHT * self.scale) - 1
+        self._remote("NotifyPointerMotionRelative", "(dd)", 10.0 * right, 10.0 * bottom)
+        # Mutter multiplies a relative motion by the monitor's scale.
+        self._remote("NotifyPointerMotionRelative", "(dd)", (x - right) / self.scale, (y - bottom) / self.scale)
+
+    def _gnome_click(self):
+        self._remote("NotifyPointerButton", "(ib)", _BUTTON_LEFT, True)
+        time.sleep(0.1)  # held as a hand holds it: a press and release at once are now and then lost
+        self._remote("NotifyPointerButton", "(ib)", _BUTTON_LEFT, False)
+
+    def _gnome_screenshot(self):
+        path = os.path.join(self.scratch, "screen.png")
+        done, _ = self._call("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                             "org.gnome.Shell.Screenshot", "Screenshot", self._variant("(bbs)", False, False, path),
+                             timeout=30)
+        if not done:
+            raise DesktopError("GNOME Shell took no screenshot")
+        return Screen.from_png_file(path)
+
+    def shell_windows(self):
+        """GNOME: the Shell's windows, each with its title, wm-class, client-type (0
+        Wayland, 1 X11), has-focus, width and height."""
+        found, = self._call("org.gnome.Shell", "/org/gnome/Shell/Introspect", "org.gnome.Shell.Introspect",
+                            "GetWindows")
+        return list(found.values())
+
     # ---- working on the display ----------------------------------------------
 
     def run(self, *argv, timeout=15):
@@ -424,6 +612,9 @@ bindsym Mod1+F4 kill
 
     def key(self, keys):
         """Presses and releases one combination in xdotool's notation, such as alt+F4."""
+        if self.gnome:
+            self._gnome_key(keys)
+            return
         if not self.wayland:
             self.run("xdotool", "key", keys)
             return
@@ -439,9 +630,43 @@ bindsym Mod1+F4 kill
 
     def screenshot(self):
         """The whole screen as a Screen of RGB pixels."""
+        if self.gnome:
+            return self._gnome_screenshot()
         if self.wayland:
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
+
+    def click_at(self, x, y, x_window=None):
+        """A left click at x, y on the screen, through the desktop's own input: the
+        headless sway has no pointer. GNOME: on the X window x_window (an id as xdotool
+        gives it), the click waits until Xwayland has the pointer there, over that window."""
+        if self.gnome:
+            self._gnome_pointer_to(x, y)
+            if x_window:
+                def there():
+                    # "x:10 y:20 screen:0 window:4194310"
+                    said = dict(field.split(":", 1) for field in
+                                self.run("xdotool", "getmouselocation").stdout.decode().split())
+                    return (said.get("x"), said.get("y"), said.get("window")) == (str(x), str(y), str(x_window))
+                wait_until(there, 5, f"Xwayland to have the pointer at {x}, {y} over window {x_window}")
+            self._gnome_click()
+        elif self.wayland:
+            raise DesktopError("the headless sway has no pointer: use accessible actions")
+        else:
+            self.run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def move_pointer(self, x, y):
+        """GNOME: the pointer to x, y on the screen, with no click."""
+        if not self.gnome:
+            raise DesktopError("the pointer is moved on its own on GNOME only")
+        self._gnome_pointer_to(x, y)
+
+    def park_pointer(self):
+        """The pointer in a corner of the screen, where it leaves no hint standing."""
+        if self.gnome:  # where it opens no overview
+            self._gnome_pointer_to(round(self.WIDTH * self.scale) - 1, round(self.HEIGHT * self.scale) - 1)
+        elif not self.wayland:
+            self.run("xdotool", "mousemove", "0", "0")
 
     def geometry(self, window):
         """X11: where a window's own area lies on the screen, as (x, y, width, height)."""
@@ -453,7 +678,7 @@ bindsym Mod1+F4 kill
         """X11: where a window lies on the screen with its frame, as (x, y, width, height)."""
         x, y, width, height = self.geometry(window)
         left = right = top = bottom = 0
-        if self.window_manager:
+        if self.window_manager or self.gnome:
             # "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": what the frame adds on each side.
             said = self.run("xprop", "-id", window, "_NET_FRAME_EXTENTS").stdout.decode()
             if "=" in said:
@@ -480,6 +705,9 @@ bindsym Mod1+F4 kill
 
 
 _WTYPE_MODIFIERS = {"control": "ctrl", "super": "logo", "meta": "logo"}
+_KEYSYMS = {"alt": 0xFFE9, "ctrl": 0xFFE3, "control": 0xFFE3, "shift": 0xFFE1, "super": 0xFFEB, "f4": 0xFFC1,
+            "f10": 0xFFC7, "escape": 0xFF1B, "return": 0xFF0D, "tab": 0xFF09, "space": 0x20}
+_BUTTON_LEFT = 0x110  # BTN_LEFT of linux/input-event-codes.h
 
 
 def resident_kb(pid, field="VmRSS"):
@@ -516,6 +744,24 @@ class Screen:
             raise DesktopError(f"screenshot is no 8-bit PPM: {fields}")
         width, height = int(fields[1]), int(fields[2])
         return cls(data[offset + 1:], width, height)
+
+    @classmethod
+    def from_png_file(cls, path):
+        """A PNG file of 8-bit samples, as GNOME Shell writes it, read by GdkPixbuf."""
+        import gi
+        gi.require_version("GdkPixbuf", "2.0")
+        from gi.repository import GdkPixbuf
+        picture = GdkPixbuf.Pixbuf.new_from_file(path)
+        width, height, channels = picture.get_width(), picture.get_height(), picture.get_n_channels()
+        stride, pixels = picture.get_rowstride(), picture.get_pixels()
+        if picture.get_bits_per_sample() != 8 or channels not in (3, 4):
+            raise DesktopError(f"screenshot of {channels} channels of {picture.get_bits_per_sample()} bits")
+        rows = b"".join(pixels[row * stride:row * stride + width * channels] for row in range(height))
+        if channels == 4:
+            rgb = bytearray(width * height * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = rows[0::4], rows[1::4], rows[2::4]
+            rows = bytes(rgb)
+        return cls(rows, width, height)
 
     @classmethod
     def from_x_server(cls, display, width, height):
