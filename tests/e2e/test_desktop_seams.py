@@ -432,6 +432,10 @@ class SessionTest(unittest.TestCase):
     def kill_manager(self):
         os.kill(self.manager.proc.pid, signal.SIGKILL)
         self.manager.proc.wait(timeout=10)
+        # The socket it listened on, which it would have removed had it ended by itself.
+        socket = f"/tmp/.ICE-unix/{self.manager.proc.pid}"
+        if os.path.lexists(socket):
+            os.remove(socket)
 
     def assertRunsOnAndStillAsks(self, why):
         """The program outlives its session manager, calculates, and Chiudi still asks."""

@@ -57,7 +57,7 @@ def setUpModule():
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     DESKTOP = VirtualDesktop(SERVER, window_manager=WINDOW_MANAGER, scale=SCALE).start()
     atexit.register(DESKTOP.stop)
-    if not DESKTOP.wayland:
+    if DESKTOP.server == "x11":
         # One colour behind the window wherever it is cut away, whatever the window manager paints there.
         BACKDROP = Backdrop(DESKTOP.display, DESKTOP.WIDTH, DESKTOP.HEIGHT)
     # libatspi finds the buses from the environment when it first connects: on
@@ -231,8 +231,9 @@ class Program:
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
-                if not DESKTOP.wayland:
-                    # A compositing window manager shows a new window some frames later, fading it in.
+                if not DESKTOP.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
+                    # A compositing window manager shows a new window some frames later, fading it in. (A
+                    # Wayland client's extents are not where it is on the screen.)
                     wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
         except BaseException:
             self.stop()
@@ -587,8 +588,8 @@ class X11Test(unittest.TestCase):
     maxDiff = None
 
     def setUp(self):
-        if DESKTOP.wayland:
-            self.skipTest("an X11 session only")
+        if DESKTOP.server != "x11":
+            self.skipTest("an X11 session under a window manager of its own only")
         self.program = Program()
         park_pointer()
         self.x = XServer(DESKTOP.display)

@@ -339,6 +339,11 @@ class VirtualDesktop:
             if name == "xvfb":
                 proc.kill()
                 proc.wait(timeout=10)
+        # What a killed server leaves behind, which a live one removes as it ends.
+        number = self.display.lstrip(":")
+        for left in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
+            if os.path.lexists(left):
+                os.remove(left)
 
     def start_window_manager(self):
         self._start_window_manager()
