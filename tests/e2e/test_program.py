@@ -648,7 +648,9 @@ class X11Test(unittest.TestCase):
                 if shape is None:
                     continue  # not cut yet
                 under = self.x.windows_under(x + px, y + py)
-                if state() == before:  # else the animation, or the window manager, moved on meanwhile
+                # Else the animation, or the window manager, moved on meanwhile: kwin_x11 now and then answers
+                # a look with a window of its own as it frames the window again.
+                if state() == before and self.x.windows_under(x + px, y + py) == under and state() == before:
                     samples[inside((px, py), shape)].append(((px, py), under, shape))
             return all(len(found) >= 8 for found in samples.values())
         wait_until(sampled_both, 20, "8 drawn points and 8 cut-away ones")

@@ -65,6 +65,14 @@ def _require(tool, package):
     return path
 
 
+def _remove_display_files(display):
+    """What an X server that did not end by itself leaves behind: its socket and lock file."""
+    number = display.lstrip(":")
+    for left in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
+        if os.path.lexists(left):
+            os.remove(left)
+
+
 def _first_existing(paths, package):
     for path in paths:
         if os.access(path, os.X_OK):
@@ -138,6 +146,9 @@ class VirtualDesktop:
         for name, proc, _ in reversed(self._procs):
             self._stop_group(proc)
         self._procs.clear()
+        if self.gnome and self.env and "DISPLAY" in self.env:
+            # mutter makes its Xwayland's display files itself, and leaves them when it is stopped.
+            _remove_display_files(self.env["DISPLAY"])
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
@@ -339,11 +350,7 @@ class VirtualDesktop:
             if name == "xvfb":
                 proc.kill()
                 proc.wait(timeout=10)
-        # What a killed server leaves behind, which a live one removes as it ends.
-        number = self.display.lstrip(":")
-        for left in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
-            if os.path.lexists(left):
-                os.remove(left)
+        _remove_display_files(self.display)
 
     def start_window_manager(self):
         self._start_window_manager()
