@@ -160,6 +160,11 @@ def top_level(acc):
 def extents(acc):
     """Where acc lies on the screen."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if DESKTOP.kwin:
+        window = top_level(acc)
+        origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = kwin_client_origin(window.name, origin.width, origin.height)
+        return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
     if not DESKTOP.wayland:
         # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
         scale = DESKTOP.scale if DESKTOP.gnome else 1
@@ -170,6 +175,18 @@ def extents(acc):
     origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y, _, _ = compositor_window(window.get_process_id(), window.name)["rect"]
     return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
+
+
+def kwin_client_origin(title, width, height):
+    """KWin: where the window's own area, width × height, lies on the screen. KWin tells where
+    the window lies with its frame: the frame's sides and bottom are alike, the title bar the rest."""
+    def one():
+        # KWin shows a title with the spaces around it trimmed.
+        found = [window["frame"] for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
+        return found[0] if len(found) == 1 else None
+    x, y, frame_width, frame_height = wait_until(one, 10, f"KWin to show the window titled {title!r}")
+    side = (frame_width - width) // 2
+    return x + side, y + frame_height - height - side
 
 
 def compositor_window(pid, title):
@@ -219,7 +236,7 @@ class Program:
         env = dict(DESKTOP.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         if not DESKTOP.gnome:  # where both are there, the program picks one itself
-            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb")
+            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland or DESKTOP.kwin else "xcb")
         env.update(extra_env or {})  # a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
@@ -231,7 +248,7 @@ class Program:
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
-                if not DESKTOP.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
+                if DESKTOP.kwin or not DESKTOP.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
                     # A compositing window manager shows a new window some frames later, fading it in. (A
                     # Wayland client's extents are not where it is on the screen.)
                     wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
