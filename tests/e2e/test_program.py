@@ -164,7 +164,9 @@ def extents(acc):
         window = top_level(acc)
         origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         x, y = kwin_client_origin(window.name, origin.width, origin.height)
-        return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
+        # KWin and the program count logical pixels; the screen, the monitor's.
+        return tuple(round(value * DESKTOP.scale) for value in
+                     (x + box.x - origin.x, y + box.y - origin.y, box.width, box.height))
     if not DESKTOP.wayland:
         # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
         scale = DESKTOP.scale if DESKTOP.gnome else 1
@@ -509,7 +511,9 @@ class ProgramTest(unittest.TestCase):
                 self.assertTrue(box_has_icon(box), "the error box shows its icon")
                 self.program.answer(box, "OK")
                 wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "Edit1 reset to today")
-                self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_FOCUSED))
+                # On Wayland the compositor hands the focus back to the main window in its own time.
+                wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10,
+                           "the focus back in Edit1")
                 self.assertEqual(self.program.results(), {AGE_LINE: age_line, DAYS: "", HOURS: ""})
         self.assertStillRunning()
 
