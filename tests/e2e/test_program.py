@@ -5,11 +5,12 @@ technology drives it: AT-SPI to read and set what is on screen and to press
 commands, xdotool (X11) or wtype (Wayland) where a key or a pointer click is
 itself the behaviour.
 
-    test_program.py [--server x11|wayland] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
+    test_program.py [--server x11|wayland|gnome|kwin] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
 
 On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11,
 xfwm4). On Wayland, sway's headless backend with the program on Qt's wayland
-platform plugin. Commands that open a modal box are
+platform plugin; on kwin, KWin's virtual backend, the program on the same plugin
+and clicked with KWin's fake pointer. Commands that open a modal box are
 clicked with the pointer on X11: an accessible action does not return before
 the box it opens has closed. The headless compositor has no pointer, so there
 the action is sent without waiting for its answer.
@@ -770,6 +771,41 @@ class WaylandTest(unittest.TestCase):
         main_window, _ = windows[CAPTION]
         self.assertEqual({title: parent for title, (_, parent) in windows.items() if title != CAPTION},
                          {"Confirm": main_window, "Informazione": main_window})
+
+
+class KWinTest(unittest.TestCase):
+    """What KWin's Wayland session, which frames the windows itself, shows of the program."""
+
+    def setUp(self):
+        if not DESKTOP.kwin:
+            self.skipTest("a KWin session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            self.program.finish(self)
+
+    def kwin_window(self, title):
+        found = [window for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
+        self.assertEqual(len(found), 1, f"KWin's windows titled {title!r}: {found}")
+        return found[0]
+
+    def test_runs_natively_framed_by_kwin_and_matches_its_desktop_entry(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
+        main_window = self.kwin_window(CAPTION)
+        self.assertEqual(main_window["app_id"], DESKTOP_ID)
+        own = self.program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        _, _, width, height = main_window["frame"]
+        self.assertGreater(height, own.height, "KWin draws no title bar")
+        self.assertGreaterEqual(width, own.width)
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        self.assertEqual(wait_until(lambda: self.kwin_window("vorlenta"), 10, "KWin to show the box")["app_id"],
+                         DESKTOP_ID)
+        self.program.answer(box, "OK")
 
 
 class GnomeTest(unittest.TestCase):
