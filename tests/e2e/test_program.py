@@ -785,10 +785,12 @@ class KWinTest(unittest.TestCase):
         if self.program:
             self.program.finish(self)
 
-    def kwin_window(self, title):
-        found = [window for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
-        self.assertEqual(len(found), 1, f"KWin's windows titled {title!r}: {found}")
-        return found[0]
+    @staticmethod
+    def kwin_window(title):
+        def one():
+            found = [window for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
+            return found[0] if len(found) == 1 else None
+        return wait_until(one, 10, f"KWin to show one window titled {title!r}")
 
     def test_runs_natively_framed_by_kwin_and_matches_its_desktop_entry(self):
         self.program = Program()
@@ -803,8 +805,7 @@ class KWinTest(unittest.TestCase):
         self.program.type_entry("")
         self.program.click(self.program.button())
         box = self.program.box("vorlenta")
-        self.assertEqual(wait_until(lambda: self.kwin_window("vorlenta"), 10, "KWin to show the box")["app_id"],
-                         DESKTOP_ID)
+        self.assertEqual(self.kwin_window("vorlenta")["app_id"], DESKTOP_ID)
         self.program.answer(box, "OK")
 
 
