@@ -5,11 +5,12 @@ technology drives it: AT-SPI to read and set what is on screen and to press
 commands, xdotool (X11) or wtype (Wayland) where a key or a pointer click is
 itself the behaviour.
 
-    test_program.py [--server x11|wayland] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
+    test_program.py [--server x11|wayland|gnome|kwin] [--window-manager NAME] PATH_TO_VORLENTA [unittest options]
 
 On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11,
 xfwm4). On Wayland, sway's headless backend with the program on Qt's wayland
-platform plugin. Commands that open a modal box are
+platform plugin; on kwin, KWin's virtual backend, the program on the same plugin
+and clicked with KWin's fake pointer. Commands that open a modal box are
 clicked with the pointer on X11: an accessible action does not return before
 the box it opens has closed. The headless compositor has no pointer, so there
 the action is sent without waiting for its answer.
@@ -160,6 +161,13 @@ def top_level(acc):
 def extents(acc):
     """Where acc lies on the screen."""
     box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if DESKTOP.kwin:
+        window = top_level(acc)
+        origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        x, y = kwin_client_origin(window.name, origin.width, origin.height)
+        # KWin and the program count logical pixels; the screen, the monitor's.
+        return tuple(round(value * DESKTOP.scale) for value in
+                     (x + box.x - origin.x, y + box.y - origin.y, box.width, box.height))
     if not DESKTOP.wayland:
         # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
         scale = DESKTOP.scale if DESKTOP.gnome else 1
@@ -170,6 +178,18 @@ def extents(acc):
     origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     x, y, _, _ = compositor_window(window.get_process_id(), window.name)["rect"]
     return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
+
+
+def kwin_client_origin(title, width, height):
+    """KWin: where the window's own area, width × height, lies on the screen. KWin tells where
+    the window lies with its frame: the frame's sides and bottom are alike, the title bar the rest."""
+    def one():
+        # KWin shows a title with the spaces around it trimmed.
+        found = [window["frame"] for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
+        return found[0] if len(found) == 1 else None
+    x, y, frame_width, frame_height = wait_until(one, 10, f"KWin to show the window titled {title!r}")
+    side = (frame_width - width) // 2
+    return x + side, y + frame_height - height - side
 
 
 def compositor_window(pid, title):
@@ -219,7 +239,7 @@ class Program:
         env = dict(DESKTOP.env)
         env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         if not DESKTOP.gnome:  # where both are there, the program picks one itself
-            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland else "xcb")
+            env.update(QT_QPA_PLATFORM="wayland" if DESKTOP.wayland or DESKTOP.kwin else "xcb")
         env.update(extra_env or {})  # a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
@@ -231,7 +251,7 @@ class Program:
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
-                if not DESKTOP.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
+                if DESKTOP.kwin or not DESKTOP.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
                     # A compositing window manager shows a new window some frames later, fading it in. (A
                     # Wayland client's extents are not where it is on the screen.)
                     wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
@@ -492,7 +512,9 @@ class ProgramTest(unittest.TestCase):
                 self.assertTrue(box_has_icon(box), "the error box shows its icon")
                 self.program.answer(box, "OK")
                 wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "Edit1 reset to today")
-                self.assertTrue(has_state(self.program.entry(), pyatspi.STATE_FOCUSED))
+                # On Wayland the compositor hands the focus back to the main window in its own time.
+                wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10,
+                           "the focus back in Edit1")
                 self.assertEqual(self.program.results(), {AGE_LINE: age_line, DAYS: "", HOURS: ""})
         self.assertStillRunning()
 
@@ -751,6 +773,42 @@ class WaylandTest(unittest.TestCase):
         main_window, _ = windows[CAPTION]
         self.assertEqual({title: parent for title, (_, parent) in windows.items() if title != CAPTION},
                          {"Confirm": main_window, "Informazione": main_window})
+
+
+class KWinTest(unittest.TestCase):
+    """What KWin's Wayland session, which frames the windows itself, shows of the program."""
+
+    def setUp(self):
+        if not DESKTOP.kwin:
+            self.skipTest("a KWin session only")
+        self.program = None
+
+    def tearDown(self):
+        if self.program:
+            self.program.finish(self)
+
+    @staticmethod
+    def kwin_window(title):
+        def one():
+            found = [window for window in DESKTOP.kwin_windows() if window["title"] == title.strip()]
+            return found[0] if len(found) == 1 else None
+        return wait_until(one, 10, f"KWin to show one window titled {title!r}")
+
+    def test_runs_natively_framed_by_kwin_and_matches_its_desktop_entry(self):
+        self.program = Program()
+        self.assertEqual({name for name in self.program.platform_plugins() if name.startswith("libq")},
+                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
+        main_window = self.kwin_window(CAPTION)
+        self.assertEqual(main_window["app_id"], DESKTOP_ID)
+        own = self.program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        _, _, width, height = main_window["frame"]
+        self.assertGreater(height, own.height, "KWin draws no title bar")
+        self.assertGreaterEqual(width, own.width)
+        self.program.type_entry("")
+        self.program.click(self.program.button())
+        box = self.program.box("vorlenta")
+        self.assertEqual(self.kwin_window("vorlenta")["app_id"], DESKTOP_ID)
+        self.program.answer(box, "OK")
 
 
 class GnomeTest(unittest.TestCase):

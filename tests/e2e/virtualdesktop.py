@@ -7,7 +7,8 @@ another of WINDOW_MANAGERS is named, or none (window_manager=False). On Wayland:
 sway on its headless backend, on a runtime folder and socket of its own. GNOME:
 GNOME Shell on a headless virtual monitor, with its Xwayland, input through
 mutter's remote-desktop API and pictures through the Shell's screenshot API, on
-a system bus of its own. Each with a session D-Bus and the accessibility bus,
+a system bus of its own. KWin: KWin on its virtual backend, input through its
+fake-input protocol and pictures through its ScreenShot2 API. Each with a session D-Bus and the accessibility bus,
 unless left out (buses=False), each piece in its own process group so that
 stopping one stops whatever it spawned.
 Every wait has a deadline; a piece that does not come up raises DesktopError
@@ -24,6 +25,7 @@ import signal
 import socket
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 import zlib
@@ -80,7 +82,7 @@ def _first_existing(paths, package):
     raise DesktopError(f"{paths[0]} not found: install the Debian package {package} (scripts/deps)")
 
 
-SERVERS = ("x11", "wayland", "gnome")
+SERVERS = ("x11", "wayland", "gnome", "kwin")
 
 # The X11 window managers of Debian's desktops: how each is started, and its package.
 WINDOW_MANAGERS = {
@@ -101,9 +103,10 @@ class VirtualDesktop:
         if self.window_manager_name and self.window_manager_name not in WINDOW_MANAGERS:
             raise ValueError(f"window manager {window_manager!r}: one of {', '.join(WINDOW_MANAGERS)}")
         self.server = server
-        self.buses = buses or server == "gnome"  # the session D-Bus and the accessibility bus
+        self.buses = buses or server in ("gnome", "kwin")  # the session D-Bus and the accessibility bus
         self.scale = scale  # GNOME: the virtual monitor's scale
-        self._shell = None  # GNOME: the test's own connection to the session bus
+        self._shell = None  # GNOME, KWin: the test's own connection to the session bus
+        self._fake_input = None  # KWin: the helper that takes pointer and key commands
         self._input = None  # GNOME: the remote-desktop session's object path
         self.window_manager = bool(self.window_manager_name) and server == "x11"  # sway is its own
         self.display = None  # the X display, or the Wayland socket's name
@@ -119,17 +122,23 @@ class VirtualDesktop:
     def gnome(self):
         return self.server == "gnome"
 
+    @property
+    def kwin(self):
+        return self.server == "kwin"
+
     # ---- start and stop ----------------------------------------------------
 
     def start(self):
         try:
             if self.gnome:
                 self._start_gnome_shell()
+            elif self.kwin:
+                self._start_kwin()
             elif self.wayland:
                 self._start_compositor()
             else:
                 self._start_xvfb()
-            if self.buses and not self.gnome:
+            if self.buses and not (self.gnome or self.kwin):
                 self._start_session_bus()
                 self._start_accessibility_bus()
             if self.window_manager:
@@ -143,6 +152,7 @@ class VirtualDesktop:
         if self._shell:
             self._shell.close_sync(None)
             self._shell = self._input = None
+        self._fake_input = None
         for name, proc, _ in reversed(self._procs):
             self._stop_group(proc)
         self._procs.clear()
@@ -499,17 +509,21 @@ bindsym Mod1+F4 kill
         return self._shell.call_sync(name, path, interface, method, args, None, 0, int(timeout * 1000),
                                      None).unpack()
 
-    def _connect_to_shell(self):
+    def _connect_to_session_bus(self):
         try:
             import gi
             gi.require_version("Gio", "2.0")
-            from gi.repository import Gio, GLib
+            from gi.repository import Gio
         except (ImportError, ValueError) as error:
             raise DesktopError(f"GLib for Python is missing ({error}): install python3-gi")
         self._shell = Gio.DBusConnection.new_for_address_sync(
             self.env["DBUS_SESSION_BUS_ADDRESS"],
             Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
             None, None)
+
+    def _connect_to_shell(self):
+        self._connect_to_session_bus()
+        from gi.repository import GLib
         # The Shell lets only its own tools take pictures and list windows; the test takes their names.
         for name in ("org.gnome.Screenshot", "org.freedesktop.impl.portal.desktop.gnome"):
             self._call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
@@ -600,6 +614,151 @@ bindsym Mod1+F4 kill
                             "GetWindows")
         return list(found.values())
 
+    # ---- KWin ----------------------------------------------------------------
+
+    # No animations, as on GNOME; no screen edge that opens anything under a parked pointer.
+    KWIN_CONFIG = {
+        "kdeglobals": "[KDE]\nAnimationDurationFactor=0\n",
+        "kwinrc": "[Effect-overview]\nBorderActivate=9\n[ElectricBorders]\n"
+                  + "".join(f"{edge}=None\n" for edge in ("Top", "TopRight", "Right", "BottomRight", "Bottom",
+                                                             "BottomLeft", "Left", "TopLeft")),
+    }
+
+    def _start_kwin(self):
+        installed = _require("kwin_wayland", "kwin-wayland")
+        helper = os.environ.get("VORLENTA_KWIN_FAKE_INPUT")
+        if not helper or not os.access(helper, os.X_OK):
+            raise DesktopError("VORLENTA_KWIN_FAKE_INPUT names no kwin_fake_input (the one of the build tree)")
+        self.env = self._session_env(XDG_CURRENT_DESKTOP="KDE", XDG_SESSION_TYPE="wayland", HOME=self.scratch)
+        for name, text in self.KWIN_CONFIG.items():
+            os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
+            with open(os.path.join(self.env["XDG_CONFIG_HOME"], name), "w") as out:
+                out.write(text)
+        # KWin hands its screenshots only to programs whose desktop entry asks for them,
+        # found by the executable: this test's interpreter. KWin reads the first entry that
+        # runs it, so this one takes the name of Debian's own entry for it, and hides that.
+        interpreter = os.path.realpath(sys.executable)
+        applications = os.path.join(self.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications, exist_ok=True)
+        with open(os.path.join(applications, os.path.basename(interpreter) + ".desktop"), "w") as out:
+            out.write(f"[Desktop Entry]\nType=Application\nName=Screenshots\nNoDisplay=true\nExec={interpreter}\n"
+                      "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")
+        self._start_session_bus()
+        self._start_accessibility_bus()
+        # The package gives kwin_wayland a file capability that a container's bounding set
+        # may not hold, and then it cannot be run at all; a plain copy runs without it.
+        # KWin takes its platform plugin only in a program named kwin_wayland.
+        compositor = os.path.join(self.scratch, "kwin_wayland")
+        shutil.copyfile(installed, compositor)
+        os.chmod(compositor, 0o755)
+        socket_name = "wayland-vorlenta"
+        env = dict(self.env, KWIN_WAYLAND_NO_PERMISSION_CHECKS="1")  # the fake input's own check
+        proc = self.spawn("kwin", [compositor, "--virtual", "--width", str(self.WIDTH), "--height",
+                                   str(self.HEIGHT), "--scale", str(self.scale), "--socket", socket_name,
+                                   "--no-lockscreen", "--no-kactivities"], env=env)
+        try:
+            wait_until(lambda: proc.poll() is None and os.path.exists(
+                os.path.join(self.env["XDG_RUNTIME_DIR"], socket_name)) or self._kwin_exited(proc), 30,
+                "KWin's Wayland socket")
+            self.display = socket_name
+            self.env["WAYLAND_DISPLAY"] = socket_name
+            self._connect_to_session_bus()
+            wait_until(lambda: self._bus_has("org.kde.KWin") or self._kwin_exited(proc), 30,
+                       "KWin on the session bus")
+            self._start_fake_input(helper)
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
+
+    @staticmethod
+    def _kwin_exited(proc):
+        if proc.poll() is not None:
+            raise DesktopError(f"kwin_wayland exited with {proc.returncode}")
+        return False
+
+    def _start_fake_input(self, helper):
+        log_path = os.path.join(self.scratch, "fake-input.log")
+        with open(log_path, "wb") as log:
+            proc = subprocess.Popen(_dying_with_parent([helper]), env=self.env, stdin=subprocess.PIPE,
+                                    stdout=subprocess.PIPE, stderr=log, start_new_session=True)
+        self._procs.append(("fake-input", proc, log_path))
+        self._fake_input = proc
+        self._fake_input_says("ready")
+
+    def _fake_input_says(self, expected):
+        ready, _, _ = select.select([self._fake_input.stdout], [], [], 15)
+        said = self._fake_input.stdout.readline().decode().strip() if ready else ""
+        if said != expected:
+            self._fail(self._fake_input, f"kwin_fake_input said {said!r}, not {expected!r}")
+
+    def _fake(self, *command):
+        self._fake_input.stdin.write((" ".join(str(part) for part in command) + "\n").encode())
+        self._fake_input.stdin.flush()
+        self._fake_input_says("ok")
+
+    def _kwin_key(self, keys):
+        codes = [_EVDEV_KEYS.get(name.lower()) for name in keys.split("+")]
+        if not all(codes):
+            raise DesktopError(f"no key code for {keys!r}")
+        for code in codes:
+            self._fake("key", code, 1)
+        for code in reversed(codes):
+            self._fake("key", code, 0)
+
+    def _kwin_click(self, x, y):
+        self._fake("move", x / self.scale, y / self.scale)
+        self._fake("button", _BUTTON_LEFT, 1)
+        time.sleep(0.1)  # held as a hand holds it
+        self._fake("button", _BUTTON_LEFT, 0)
+
+    def _kwin_screenshot(self):
+        from gi.repository import Gio, GLib
+        read_end, write_end = os.pipe()
+        fds = Gio.UnixFDList.new()
+        try:
+            fds.append(write_end)
+        finally:
+            os.close(write_end)
+        try:
+            (said,), _ = self._shell.call_with_unix_fd_list_sync(
+                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureWorkspace",
+                GLib.Variant("(a{sv}h)", ({"native-resolution": GLib.Variant("b", True)}, 0)), None, 0, 30000,
+                fds, None)
+            for fd in fds.steal_fds():  # else the pipe stays open here and is never done
+                os.close(fd)
+            data = bytearray()
+            while True:
+                chunk = os.read(read_end, 1 << 20)
+                if not chunk:
+                    break
+                data += chunk
+        finally:
+            os.close(read_end)
+        width, height, stride = said["width"], said["height"], said["stride"]
+        # QImage::Format_ARGB32_Premultiplied or RGB32: B, G, R, A bytes; the screen is opaque.
+        if said.get("type") != "raw" or said.get("format") not in (4, 5, 6) or len(data) < stride * height:
+            raise DesktopError(f"KWin's screenshot is no 32-bit image: {said}, {len(data)} bytes")
+        rows = b"".join(data[row * stride:row * stride + width * 4] for row in range(height))
+        rgb = bytearray(width * height * 3)
+        rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
+        return Screen(bytes(rgb), width, height)
+
+    def kwin_windows(self):
+        """KWin: its windows, each with its title, app_id (the desktop entry) and frame: where
+        the window with its frame lies on the screen."""
+        from gi.repository import GLib
+        matches, = self._call("org.kde.KWin", "/WindowsRunner", "org.kde.krunner1", "Match",
+                              GLib.Variant("(s)", ("",)))
+        found = {}
+        for match_id, *_ in matches:
+            uuid = match_id.split("_", 1)[1]
+            if uuid not in found:
+                info, = self._call("org.kde.KWin", "/KWin", "org.kde.KWin", "getWindowInfo",
+                                   GLib.Variant("(s)", (uuid,)))
+                if info:
+                    found[uuid] = {"title": info["caption"], "app_id": info["desktopFile"],
+                                   "frame": tuple(round(info[key]) for key in ("x", "y", "width", "height"))}
+        return list(found.values())
+
     # ---- working on the display ----------------------------------------------
 
     def run(self, *argv, timeout=15):
@@ -627,6 +786,9 @@ bindsym Mod1+F4 kill
         if self.gnome:
             self._gnome_key(keys)
             return
+        if self.kwin:
+            self._kwin_key(keys)
+            return
         if not self.wayland:
             self.run("xdotool", "key", keys)
             return
@@ -644,6 +806,8 @@ bindsym Mod1+F4 kill
         """The whole screen as a Screen of RGB pixels."""
         if self.gnome:
             return self._gnome_screenshot()
+        if self.kwin:
+            return self._kwin_screenshot()
         if self.wayland:
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
         return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
@@ -662,6 +826,8 @@ bindsym Mod1+F4 kill
                     return (said.get("x"), said.get("y"), said.get("window")) == (str(x), str(y), str(x_window))
                 wait_until(there, 5, f"Xwayland to have the pointer at {x}, {y} over window {x_window}")
             self._gnome_click()
+        elif self.kwin:
+            self._kwin_click(x, y)
         elif self.wayland:
             raise DesktopError("the headless sway has no pointer: use accessible actions")
         else:
@@ -677,6 +843,8 @@ bindsym Mod1+F4 kill
         """The pointer in a corner of the screen, where it leaves no hint standing."""
         if self.gnome:  # where it opens no overview
             self._gnome_pointer_to(round(self.WIDTH * self.scale) - 1, round(self.HEIGHT * self.scale) - 1)
+        elif self.kwin:
+            self._fake("move", self.WIDTH - 1, self.HEIGHT - 1)
         elif not self.wayland:
             self.run("xdotool", "mousemove", "0", "0")
 
@@ -720,6 +888,11 @@ _WTYPE_MODIFIERS = {"control": "ctrl", "super": "logo", "meta": "logo"}
 _KEYSYMS = {"alt": 0xFFE9, "ctrl": 0xFFE3, "control": 0xFFE3, "shift": 0xFFE1, "super": 0xFFEB, "f4": 0xFFC1,
             "f10": 0xFFC7, "escape": 0xFF1B, "return": 0xFF0D, "tab": 0xFF09, "space": 0x20}
 _BUTTON_LEFT = 0x110  # BTN_LEFT of linux/input-event-codes.h
+# Key codes of linux/input-event-codes.h, by xdotool's names.
+_EVDEV_KEYS = {"escape": 1, "tab": 15, "return": 28, "ctrl": 29, "control": 29, "shift": 42, "alt": 56,
+               "space": 57, "f4": 62, "f10": 68, "super": 125,
+               **{letter: code for row, first in (("qwertyuiop", 16), ("asdfghjkl", 30), ("zxcvbnm", 44))
+                  for code, letter in enumerate(row, first)}}
 
 
 def resident_kb(pid, field="VmRSS"):
