@@ -46,15 +46,34 @@ xcb_window_t Frame(xcb_connection_t* connection, xcb_window_t window)
     }
 }
 
+// The X server's connection, or none off X11 (where the interface is present too, with no connection).
+xcb_connection_t* Connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 } // namespace
+
+ShapeChange::ShapeChange()
+{
+    if (xcb_connection_t* connection = Connection())
+        xcb_grab_server(connection);
+}
+
+ShapeChange::~ShapeChange()
+{
+    if (xcb_connection_t* connection = Connection()) {
+        xcb_ungrab_server(connection);
+        xcb_flush(connection);
+    }
+}
 
 void SetInputShape(QWidget* window, const QRegion& region)
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Present off X11 too, with no connection.
-    if (!x11 || !x11->connection() || !window->windowHandle())
+    xcb_connection_t* connection = Connection();
+    if (!connection || !window->windowHandle())
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto client = static_cast<xcb_window_t>(window->winId());
     SetShape(connection, client, region);
     const xcb_window_t frame = Frame(connection, client);

@@ -18,4 +18,14 @@ namespace platform {
 // Nothing is done off X11.
 void SetInputShape(QWidget* window, const QRegion& region);
 
+// While one lives, other X clients wait: the window's shape and its frame's input shape, set one request
+// after another with round trips between, change at once for them. Nothing is done off X11.
+class ShapeChange {
+public:
+    ShapeChange();
+    ~ShapeChange();
+    ShapeChange(const ShapeChange&) = delete;
+    ShapeChange& operator=(const ShapeChange&) = delete;
+};
+
 } // namespace platform

@@ -66,6 +66,7 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
         // A plain rectangle over the whole window, as the window is made whole again, is no shape at all: a window
         // manager may take the frame from a shaped window. The animation's shapes stay shapes, even covering it.
         const bool whole = mask.rectCount() == 1 && (Region(window->rect()) - mask).isEmpty();
+        const ShapeChange change;
         if (whole)
             window->clearMask();
         else
