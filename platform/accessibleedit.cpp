@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/accessibleedit.h"
 
+#include "platform/accessibletext.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -87,10 +89,7 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = shown();
-        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
-            return {};
-        return all.mid(startOffset, endOffset - startOffset);
+        return AccessibleTextSlice(shown(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
 

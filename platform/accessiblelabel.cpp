@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/accessiblelabel.h"
 
+#include "platform/accessibletext.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QStyle>
@@ -54,12 +56,7 @@ public:
 
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = shown();
-        if (endOffset < 0) // AT-SPI's "to the end"
-            endOffset = static_cast<int>(all.size());
-        if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
-            return {};
-        return all.mid(startOffset, endOffset - startOffset);
+        return AccessibleTextSlice(shown(), startOffset, endOffset);
     }
     int characterCount() const override { return static_cast<int>(shown().size()); }
     // Where each character is drawn, on one line as the label lays it out: a screen reader's review of
