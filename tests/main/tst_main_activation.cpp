@@ -1,20 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
-// When the main window's activation runs: at start-up and back from the
-// About box, but not after a message box or a visit to another program.
+// When the main window's activation runs: at start-up, but not after a
+// message box or a visit to another program (back from the About box: tests/about).
 // The clock is moved on between steps: only an activation would read it into
 // the status line, so a status line that keeps the old day proves none ran.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
-#include "Unit2.h"
-#include "platform/style.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-
-#include <memory>
 
 using namespace programtest;
 
@@ -23,7 +19,6 @@ namespace {
 const QDate Today(2007, 2, 28);
 const QDate Tomorrow(2007, 3, 1);
 const QString StatusToday = QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007");
-const QString StatusTomorrow = QStringLiteral(" Abbiamo Calcolato fino al: 1.3.2007");
 
 // Long enough for a queued activation to have run.
 void Settle()
@@ -47,30 +42,27 @@ private slots:
     void notAfterAnotherProgram_data();
     void notAfterAnotherProgram();
     void notAfterRestore();
-    void runsAgainAfterAboutBox();
 
 private:
     // Back in the main window after "15/01/2007" was typed and the clock moved on: neither was touched.
     void VerifyNoActivationRan();
 
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestMainActivation::initTestCase()
 {
-    m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartProgram(Today));
+    QVERIFY(m_program.Start(Today));
 }
 
 void TestMainActivation::cleanupTestCase()
 {
-    StopProgram();
-    m_boxes.reset();
+    m_program.Stop();
 }
 
 void TestMainActivation::init()
 {
-    m_boxes->Forget();
+    m_program.ForgetBoxes();
     // Empty only before the start-up activation, which the first test waits for.
     if (!Main->StatusPanel0->text().isEmpty() && Main->StatusPanel0->text() != StatusToday) {
         SetToday(Today);
@@ -88,7 +80,7 @@ void TestMainActivation::runsOnceAtStartUp()
     Settle();
     QCOMPARE(Main->StatusPanel0->text(), StatusToday);
     QCOMPARE(Main->Edit1->text(), TodayEntry(Today));
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 void TestMainActivation::notAfterMessageBox_data()
@@ -109,10 +101,10 @@ void TestMainActivation::notAfterMessageBox()
 
     SetToday(Tomorrow);
     Type(entry);
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
-    QCOMPARE(m_boxes->Seen().size(), 1);
-    QCOMPARE(m_boxes->Seen().first().title, title);
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    QCOMPARE(m_program.Boxes().Seen().first().title, title);
 
     // The box's own reset read the new clock; the activation did not run.
     QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
@@ -163,7 +155,7 @@ void TestMainActivation::notAfterAnotherProgram()
 
     Main->activateWindow();
     VerifyNoActivationRan();
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 void TestMainActivation::notAfterRestore()
@@ -176,27 +168,6 @@ void TestMainActivation::notAfterRestore()
     Main->showNormal();
     Main->activateWindow();
     VerifyNoActivationRan();
-}
-
-void TestMainActivation::runsAgainAfterAboutBox()
-{
-    Type(QStringLiteral("01/02/2007"));
-    ClickCalcola();
-    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
-    SetToday(Tomorrow);
-
-    Main->Info1->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-    QVERIFY(!Main->isEnabled());
-    QTRY_VERIFY(AboutBox->isAncestorOf(QApplication::focusWidget()));
-    QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
-
-    QTRY_COMPARE(Main->StatusPanel0->text(), StatusTomorrow);
-    QCOMPARE(Main->Edit1->text(), TodayEntry(Tomorrow));
-    QCOMPARE(TodayDay, 1);
-    QCOMPARE(TodayMonth, 3);
-    QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
-    QVERIFY(m_boxes->Seen().isEmpty());
 }
 
 PROGRAMTEST_MAIN(TestMainActivation)

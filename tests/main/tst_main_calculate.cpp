@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The calculate command driven through Edit1 and Button1: results, the
 // keys that run it, the two boxes it can end in, and hostile entries.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 #include "platform/formscale.h"
@@ -13,8 +13,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTest>
-
-#include <memory>
 
 using namespace programtest;
 
@@ -71,29 +69,26 @@ private:
     void CalculateSomething();
     bool EntryIsTodayAndSelected() const;
 
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestMainCalculate::initTestCase()
 {
-    m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartProgram(Today));
-    QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007"));
+    QVERIFY(m_program.Start(Today));
 }
 
 void TestMainCalculate::cleanupTestCase()
 {
-    StopProgram();
-    m_boxes.reset();
+    m_program.Stop();
 }
 
 void TestMainCalculate::init()
 {
-    if (TodayDay != Today.day() || TodayMonth != Today.month() || TodayYear != Today.year()) {
+    if (Main->StatusPanel0->text() != StatusLine(Today)) {
         SetToday(Today);
         RunActivation();
     }
-    m_boxes->Forget();
+    m_program.ForgetBoxes();
 }
 
 void TestMainCalculate::CalculateSomething()
@@ -152,12 +147,10 @@ void TestMainCalculate::results()
     QCOMPARE(Main->Edit1->text(), entry);
     ClickCalcola();
 
-    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(Main->Label6->text(), ageLine);
-    QCOMPARE(AgeDays, days.toInt());
-    QCOMPARE(BirthText, entry);
     QCOMPARE(Main->Edit1->text(), entry);
     // Moved to the left edge, sized to its text, still on its row.
     QCOMPARE(Main->Label6->pos(), QPoint(10, designTop));
@@ -184,16 +177,14 @@ void TestMainCalculate::emptyEntry()
     const AgeLineBox ageLine = AgeLineNow();
     const QString days = Main->Label5->text();
     const QString hours = Main->Label4->text();
-    const QString birthText = BirthText;
-    const int ageDays = AgeDays;
 
     Type(QString());
     QVERIFY(Main->Edit1->text().isEmpty());
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
 
-    QCOMPARE(m_boxes->Seen().size(), 1);
-    const SeenBox& box = m_boxes->Seen().first();
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    const SeenBox& box = m_program.Boxes().Seen().first();
     QCOMPARE(box.text, QStringLiteral("Inserire la data di nascita con separatore / !"));
     QCOMPARE(box.title, QStringLiteral("tst_main_calculate"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
@@ -204,8 +195,6 @@ void TestMainCalculate::emptyEntry()
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(AgeLineNow(), ageLine);
-    QCOMPARE(AgeDays, ageDays);
-    QCOMPARE(BirthText, birthText);
 }
 
 void TestMainCalculate::rejectedEntry_data()
@@ -246,11 +235,11 @@ void TestMainCalculate::rejectedEntry()
         Paste(entry);
     const QString kept = entry.left(EntryLimit);
     QVERIFY(Main->Edit1->text() == kept); // no QCOMPARE: a million characters would flood the log
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
 
-    QCOMPARE(m_boxes->Seen().size(), 1);
-    const SeenBox& box = m_boxes->Seen().first();
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    const SeenBox& box = m_program.Boxes().Seen().first();
     QCOMPARE(box.text, ErrorBoxText());
     QCOMPARE(box.title, QStringLiteral("Error"));
     QCOMPARE(box.icon, QMessageBox::Critical);
@@ -262,14 +251,12 @@ void TestMainCalculate::rejectedEntry()
     QVERIFY(Main->Label4->text().isEmpty());
     QVERIFY(Main->Label5->text().isEmpty());
     QCOMPARE(AgeLineNow(), ageLine);
-    QCOMPARE(AgeDays, 0);
-    QVERIFY(BirthText == kept);
 
     // Still usable.
     Type(QStringLiteral("01/02/2007"));
     ClickCalcola();
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
-    QCOMPARE(m_boxes->Seen().size(), 1);
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
 }
 
 void TestMainCalculate::longPasteIsCut()
@@ -290,9 +277,9 @@ void TestMainCalculate::longPasteIsCut()
     QCOMPARE(Main->Edit1->text().size(), EntryLimit);
 
     ClickCalcola();
-    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
-    QVERIFY(BirthText == kept);
+    QVERIFY(Main->Edit1->text() == kept);
 }
 
 void TestMainCalculate::altC_data()
@@ -319,7 +306,7 @@ void TestMainCalculate::altC()
     QCOMPARE(Main->Label4->text(), QStringLiteral("624"));
     // "Chiudi" shares the letter: it must not have been asked to close.
     QTest::qWait(200);
-    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QVERIFY(Main->isVisible());
     QVERIFY(!Main->Timer1->isActive());
 }
@@ -345,7 +332,7 @@ void TestMainCalculate::enterInEntryDoesNotCalculate()
     QTest::qWait(300);
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
     QCOMPARE(Main->Edit1->text(), QStringLiteral("03/02/2007"));
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 void TestMainCalculate::keysOnButton_data()
@@ -373,7 +360,7 @@ void TestMainCalculate::keysOnButton()
     QCOMPARE(QApplication::focusWidget(), Main->Button1);
     QTest::keyClick(Main->Button1, Qt::Key(key));
     QTRY_COMPARE(Main->Label5->text(), days);
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 PROGRAMTEST_MAIN(TestMainCalculate)

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Whatever escapes a handler reaches AppException once, as the one error
 // box, and the window goes on working; the silent abort shows nothing.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 #include "core/age.h"
@@ -12,8 +12,6 @@
 
 #include <QApplication>
 #include <QTest>
-
-#include <memory>
 #include <stdexcept>
 
 using namespace programtest;
@@ -46,26 +44,23 @@ private:
     // A good entry still computes, so the window is still usable.
     void CheckStillWorking();
 
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestMainGuard::initTestCase()
 {
-    m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartProgram(Today));
-    QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007"));
+    QVERIFY(m_program.Start(Today));
 }
 
 void TestMainGuard::cleanupTestCase()
 {
-    StopProgram();
-    m_boxes.reset();
+    m_program.Stop();
 }
 
 void TestMainGuard::init()
 {
     SetToday(Today);
-    m_boxes->Forget();
+    m_program.ForgetBoxes();
 }
 
 void TestMainGuard::CheckStillWorking()
@@ -92,7 +87,7 @@ void TestMainGuard::exceptionShowsTheErrorBox()
     Type(QStringLiteral("15/01/2007"));
     bool handlerLeft = false;
     bool leftBeforeBox = false;
-    m_boxes->Plan(
+    m_program.Boxes().Plan(
         Reply{.button = QStringLiteral("OK"), .whileOpen = [&](QMessageBox*) { leftBeforeBox = handlerLeft; }});
 
     const bool completed = platform::Guarded(Main->Button1, [&] {
@@ -105,9 +100,9 @@ void TestMainGuard::exceptionShowsTheErrorBox()
     });
 
     QVERIFY(!completed);
-    QCOMPARE(m_boxes->Seen().size(), 1);
-    QCOMPARE(m_boxes->Seen().first().title, QStringLiteral("Error"));
-    QCOMPARE(m_boxes->Seen().first().text, ErrorBoxText());
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    QCOMPARE(m_program.Boxes().Seen().first().title, QStringLiteral("Error"));
+    QCOMPARE(m_program.Boxes().Seen().first().text, ErrorBoxText());
     QVERIFY2(leftBeforeBox, "the box opened before the failing handler was left");
     // AppException's reset: today back in the entry, focused and selected.
     QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
@@ -115,7 +110,7 @@ void TestMainGuard::exceptionShowsTheErrorBox()
     QCOMPARE(Main->Edit1->selectedText(), Main->Edit1->text());
 
     CheckStillWorking();
-    QCOMPARE(m_boxes->Seen().size(), 1);
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
 }
 
 void TestMainGuard::abortIsSilent()
@@ -125,7 +120,7 @@ void TestMainGuard::abortIsSilent()
 
     QVERIFY(!platform::Guarded(Main->Button1, [] { throw platform::EAbort(); }));
     QTest::qWait(100);
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
     QCOMPARE(Main->Edit1->text(), QStringLiteral("15/01/2007"));
     QCOMPARE(Main->Label5->text(), QStringLiteral("27"));
 }
@@ -148,7 +143,7 @@ void TestMainGuard::failingClock()
     const QString status = Main->StatusPanel0->text();
     platform::SetClock([]() -> QDate { throw std::runtime_error("no clock"); });
     for (int i = 0; i < titles.size(); ++i)
-        m_boxes->Plan(QStringLiteral("OK"));
+        m_program.Boxes().Plan(QStringLiteral("OK"));
 
     if (fromCalcola) {
         Type(QString());
@@ -160,15 +155,15 @@ void TestMainGuard::failingClock()
     // AppException's own reset fails on the clock as well: that second failure
     // must not come back to it, or the boxes would never end.
     QStringList seen;
-    for (const SeenBox& box : m_boxes->Seen())
+    for (const SeenBox& box : m_program.Boxes().Seen())
         seen << box.title;
     QCOMPARE(seen, titles);
-    QCOMPARE(m_boxes->Seen().last().text, ErrorBoxText());
+    QCOMPARE(m_program.Boxes().Seen().last().text, ErrorBoxText());
     QCOMPARE(Main->StatusPanel0->text(), status);
 
     SetToday(Today);
     CheckStillWorking();
-    QCOMPARE(m_boxes->Seen().size(), titles.size());
+    QCOMPARE(m_program.Boxes().Seen().size(), titles.size());
 }
 
 PROGRAMTEST_MAIN(TestMainGuard)

@@ -3,7 +3,7 @@
 // The main window as it comes up: layout, fonts, colours, the first
 // activation and the entry field. Built twice: once under a day-first
 // locale and once under a month-first one, which must change nothing.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 #include "platform/formscale.h"
@@ -19,8 +19,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
-
-#include <memory>
 
 using namespace programtest;
 
@@ -74,7 +72,7 @@ private slots:
     void calculationCountsToToday();
 
 private:
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestMainStartup::initTestCase()
@@ -87,20 +85,18 @@ void TestMainStartup::initTestCase()
     QVERIFY2(QLocale::system().dateFormat(QLocale::ShortFormat).startsWith(QLatin1Char('M')),
              qPrintable(QLocale::system().dateFormat(QLocale::ShortFormat)));
 #endif
-    m_boxes = std::make_unique<MessageBoxes>();
-    QVERIFY(StartProgram(Today));
+    QVERIFY(m_program.Start(Today));
 }
 
 void TestMainStartup::cleanupTestCase()
 {
-    StopProgram();
-    m_boxes.reset();
+    m_program.Stop();
 }
 
 void TestMainStartup::firstActivation()
 {
     QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 5.3.2007"));
-    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(TodayText, QStringLiteral("05/03/2007"));
     QCOMPARE(TodayDay, 5);
     QCOMPARE(TodayMonth, 3);
@@ -387,7 +383,7 @@ void TestMainStartup::stateAfterCreate()
     QVERIFY(BirthText.isEmpty());
     QVERIFY(!Main->Button1->isDefault());
     QCOMPARE(Main->StatusBar1->isSizeGripEnabled(), false);
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 void TestMainStartup::calculationCountsToToday()
@@ -396,7 +392,7 @@ void TestMainStartup::calculationCountsToToday()
     ClickCalcola();
     QCOMPARE(Main->Label5->text(), QStringLiteral("4"));
     QCOMPARE(Main->Label4->text(), QStringLiteral("96"));
-    QVERIFY(m_boxes->Seen().isEmpty());
+    QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
 PROGRAMTEST_MAIN(TestMainStartup)

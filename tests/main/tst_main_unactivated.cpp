@@ -3,16 +3,13 @@
 // A main window that the window system never activated (no window manager,
 // or a compositor that has not handed it the focus yet): Calcola must count
 // to a today it has read, not to the zero date the fields start from.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
-#include "Unit2.h"
 #include "platform/style.h"
 
 #include <QApplication>
 #include <QTest>
-
-#include <memory>
 
 using namespace programtest;
 
@@ -38,23 +35,18 @@ private slots:
     void firstActivationStillRuns();
 
 private:
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestMainUnactivated::initTestCase()
 {
-    QuietOffscreenNotes();
-    m_boxes = std::make_unique<MessageBoxes>();
-    SetToday(Today);
-    new TMain;
-    new TAboutBox;
     // Not shown: the offscreen platform activates every window it shows.
+    m_program.StartUnshown(Today);
 }
 
 void TestMainUnactivated::cleanupTestCase()
 {
-    StopProgram();
-    m_boxes.reset();
+    m_program.Stop();
 }
 
 void TestMainUnactivated::nothingReadYet()
@@ -68,13 +60,13 @@ void TestMainUnactivated::nothingReadYet()
 void TestMainUnactivated::rejectedEntryReadsNothing()
 {
     Type(QStringLiteral("1/1/2000"));
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
-    QCOMPARE(m_boxes->Seen().size(), 1);
-    QCOMPARE(m_boxes->Seen().first().text, ErrorBoxText());
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    QCOMPARE(m_program.Boxes().Seen().first().text, ErrorBoxText());
     QTRY_COMPARE(Main->Edit1->text(), TodayEntry(Today)); // the box's reset
     QVERIFY(Main->StatusPanel0->text().isEmpty());
-    m_boxes->Forget();
+    m_program.ForgetBoxes();
 }
 
 void TestMainUnactivated::calculationReadsTodayFirst()
@@ -82,7 +74,7 @@ void TestMainUnactivated::calculationReadsTodayFirst()
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
 
-    QVERIFY2(m_boxes->Seen().isEmpty(), qPrintable(m_boxes->Seen().value(0).text));
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(Main->Label5->text(), QStringLiteral("2308"));
     QCOMPARE(Main->Label4->text(), QStringLiteral("55392"));
     QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));

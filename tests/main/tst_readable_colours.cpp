@@ -3,7 +3,7 @@
 // Text on the window's fixed colours under the user's colour scheme: readable
 // at WCAG AA under a dark scheme, and the window pixel for pixel as the scheme
 // draws it wherever the scheme's own colours already read.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -81,6 +81,7 @@ private slots:
 
 private:
     QPalette m_default;
+    ProgramFixture m_program;
 };
 
 void TestReadableColours::initTestCase()
@@ -91,7 +92,7 @@ void TestReadableColours::initTestCase()
 
 void TestReadableColours::cleanup()
 {
-    StopProgram();
+    m_program.Stop();
 }
 
 void TestReadableColours::contrastRatio_data()
@@ -166,7 +167,7 @@ void TestReadableColours::underScheme()
         QFAIL(qPrintable(scheme + QStringLiteral(" is missing: install qt6ct (scripts/deps)")));
     const QPalette palette = scheme.isEmpty() ? m_default : SchemePalette(scheme);
     QApplication::setPalette(palette);
-    QVERIFY(StartProgram(Today));
+    QVERIFY(m_program.Start(Today));
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
     QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));

@@ -3,7 +3,7 @@
 // The texts that Qt draws itself follow the user's language; the program's
 // own, its message boxes' titles and buttons included, never change. Built
 // once for each language in the test list.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 #include "platform/apptitle.h"
@@ -43,19 +43,17 @@ private slots:
     void boxesKeepTheirTexts();
 
 private:
-    std::unique_ptr<MessageBoxes> m_boxes;
+    ProgramFixture m_program;
 };
 
 void TestToolkitLanguage::initTestCase()
 {
-    QVERIFY(StartProgram(Today));
-    m_boxes = std::make_unique<MessageBoxes>();
+    QVERIFY(m_program.Start(Today));
 }
 
 void TestToolkitLanguage::cleanupTestCase()
 {
-    m_boxes.reset();
-    StopProgram();
+    m_program.Stop();
 }
 
 void TestToolkitLanguage::entryContextMenu()
@@ -78,20 +76,20 @@ void TestToolkitLanguage::layoutStaysLeftToRight()
 
 void TestToolkitLanguage::boxesKeepTheirTexts()
 {
-    m_boxes->Forget();
+    m_program.ForgetBoxes();
     Type(QString());
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
     Type(QStringLiteral("1/1/2000"));
-    m_boxes->Plan(QStringLiteral("OK"));
+    m_program.Boxes().Plan(QStringLiteral("OK"));
     ClickCalcola();
-    m_boxes->Plan(QStringLiteral("&No"));
+    m_program.Boxes().Plan(QStringLiteral("&No"));
     Main->close();
-    QVERIFY(m_boxes->WaitForSeen(3));
-    QVERIFY(!m_boxes->GaveUp());
+    QVERIFY(m_program.Boxes().WaitForSeen(3));
+    QVERIFY(!m_program.Boxes().GaveUp());
     QVERIFY(Main->isVisible());
 
-    const QList<SeenBox>& seen = m_boxes->Seen();
+    const QList<SeenBox>& seen = m_program.Boxes().Seen();
     QCOMPARE(seen[0].title, platform::ApplicationTitle());
     QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(seen[1].title, QStringLiteral("Error"));

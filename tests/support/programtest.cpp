@@ -144,6 +144,17 @@ QRect Scaled(const QRect& designed, const QWidget* form)
                  Scaled(designed.height(), form));
 }
 
+qsizetype ProgramObjectCount()
+{
+    return Main->findChildren<QObject*>().size() + AboutBox->findChildren<QObject*>().size()
+           + QApplication::topLevelWidgets().size() + qApp->children().size();
+}
+
+QRegion AsMask(const QWidget* window, const QRegion& outer)
+{
+    return outer.translated(window->frameGeometry().topLeft() - window->geometry().topLeft());
+}
+
 QString ErrorBoxText()
 {
     return QStringLiteral("ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007");

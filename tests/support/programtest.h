@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -55,6 +56,12 @@ QString TodayEntry(const QDate& today); // "dd/mm/yyyy"
 // A designed position or size as the form's load-time scaling makes it (Main unless another form is named).
 int Scaled(int designed, const QWidget* form = nullptr);
 QRect Scaled(const QRect& designed, const QWidget* form = nullptr);
+
+// The objects both windows and the application hold: what a long run must not add to.
+qsizetype ProgramObjectCount();
+
+// What a window's mask must be for a region given relative to its outer top-left corner.
+QRegion AsMask(const QWidget* window, const QRegion& outer);
 
 // Sets its flag once the scope that holds it has been left, unwinding included.
 struct SetsOnLeaving {

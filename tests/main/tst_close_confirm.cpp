@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "closingsupport.h"
 #include "platform/region.h"
+#include "programfixture.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,41 +53,21 @@ Reply Answering(Answer answer, const std::function<bool()>& ready)
     qFatal("unknown answer");
 }
 
-// Each phase's first tick, one step on from where the close request left RegionStep.
-constexpr int FirstStep = TMain::RegionStepStart + TMain::RegionStepPerTick;
+// Each phase's first tick, ten on from the 1 a close request leaves.
+constexpr int FirstStep = 11;
+
+// The one box a close request showed, answered and as the user must see it.
+[[nodiscard]] QString ConfirmBoxFault(const MessageBoxes& boxes)
+{
+    if (boxes.Seen().isEmpty() || boxes.GaveUp())
+        return QStringLiteral("the confirmation box was never answered");
+    return closing::ConfirmBoxDifference(boxes.Seen().first());
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Path)
 Q_DECLARE_METATYPE(Answer)
-
-// The confirmation box, as the user must see it.
-#define VERIFY_CONFIRM_BOX(boxes)                                                                                      \
-    do {                                                                                                               \
-        QVERIFY2(!(boxes).Seen().isEmpty() && !(boxes).GaveUp(), "the confirmation box was never answered");           \
-        const programtest::SeenBox& seen = (boxes).Seen().first();                                                     \
-        QCOMPARE(seen.title, QStringLiteral("Confirm"));                                                               \
-        QCOMPARE(seen.text, QStringLiteral("Termino ora? ?"));                                                         \
-        QCOMPARE(seen.icon, QMessageBox::Question);                                                                    \
-        QCOMPARE(seen.buttons, QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));                          \
-        QCOMPARE(seen.defaultButton, QStringLiteral("&Yes"));                                                          \
-        QCOMPARE(seen.focused, QStringLiteral("&Yes"));                                                                \
-        QCOMPARE(seen.escapeButton, QStringLiteral("&No"));                                                            \
-    } while (false)
-
-// Each tick seen while the box was open followed the animation from step 1 in the given phase.
-#define VERIFY_ANIMATION(recorder, startShrinking)                                                                     \
-    do {                                                                                                               \
-        const auto expected = closing::ExpectedTicks(platform::WindowWidth(Main), platform::WindowHeight(Main),        \
-                                                     (startShrinking), int((recorder).ticks.size()));                  \
-        for (std::size_t i = 0; i < expected.size(); ++i) {                                                            \
-            const QByteArray where                                                                                     \
-                = QByteArray("tick ") + QByteArray::number(qulonglong(i + 1)) + ' ' + expected[i].drawing.toUtf8();    \
-            QVERIFY2((recorder).ticks[i].shrinking == expected[i].shrinking, where.constData());                       \
-            QVERIFY2((recorder).ticks[i].step == expected[i].step, where.constData());                                 \
-            QVERIFY2((recorder).ticks[i].mask == closing::AsMask(Main, expected[i].region), where.constData());        \
-        }                                                                                                              \
-    } while (false)
 
 class TestCloseConfirm : public QObject {
     Q_OBJECT
@@ -94,6 +75,7 @@ class TestCloseConfirm : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init() { m_program.ForgetBoxes(); }
     void refusedClose_data();
     void refusedClose();
     void secondRequestKeepsThePhase_data();
@@ -101,16 +83,21 @@ private slots:
     void sessionManagerMayEnd();
     void requestWhileAskingTakesTheAnswer_data();
     void requestWhileAskingTakesTheAnswer();
+
+private:
+    // Some rows wait a whole cycle for the phase they stop in.
+    programtest::ProgramFixture m_program{20000};
 };
 
 void TestCloseConfirm::initTestCase()
 {
-    QVERIFY(programtest::StartProgram(closing::BaseToday));
+    QVERIFY(m_program.Start(QDate(2007, 2, 28)));
+    QVERIFY(closing::SetOuterSize(closing::StoredSize.W, closing::StoredSize.H));
 }
 
 void TestCloseConfirm::cleanupTestCase()
 {
-    programtest::StopProgram();
+    m_program.Stop();
 }
 
 void TestCloseConfirm::refusedClose_data()
@@ -144,14 +131,16 @@ void TestCloseConfirm::refusedClose()
     const bool startShrinking = ShrinkPhase;
     closing::TickRecorder recorder(Main);
     // Answered only once the animation has visibly run for a while.
-    MessageBoxes boxes;
+    MessageBoxes& boxes = m_program.Boxes();
     boxes.Plan(Answering(answer, [&recorder] { return recorder.ticks.size() >= 6; }));
 
     QVERIFY(!RequestClose(path));
 
-    VERIFY_CONFIRM_BOX(boxes);
+    const QString box = ConfirmBoxFault(boxes);
+    QVERIFY2(box.isEmpty(), qPrintable(box));
     QVERIFY(recorder.ticks.size() >= 6);
-    VERIFY_ANIMATION(recorder, startShrinking);
+    const QString animation = recorder.DifferenceFrom(closing::StoredSize, startShrinking);
+    QVERIFY2(animation.isEmpty(), qPrintable(animation));
 
     QVERIFY(!Main->Timer1->isActive());
     QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
@@ -178,39 +167,43 @@ void TestCloseConfirm::secondRequestKeepsThePhase()
 {
     QFETCH(bool, stopWhileShrinking);
 
+    MessageBoxes& boxes = m_program.Boxes();
     {
         closing::TickRecorder recorder(Main);
-        MessageBoxes boxes(20000);
         boxes.Plan(programtest::ClickButton(QStringLiteral("&No"), [&recorder, stopWhileShrinking] {
             // Past the first inset, so that the second request visibly starts again at step 1.
             return recorder.ticks.size() >= 2 && ShrinkPhase == stopWhileShrinking && RegionStep > FirstStep;
         }));
         QVERIFY(!RequestClose(Path::Chiudi));
-        VERIFY_CONFIRM_BOX(boxes);
+        const QString box = ConfirmBoxFault(boxes);
+        QVERIFY2(box.isEmpty(), qPrintable(box));
     }
     QCOMPARE(ShrinkPhase, stopWhileShrinking);
     QVERIFY(RegionStep > FirstStep);
 
     closing::TickRecorder recorder(Main);
-    MessageBoxes boxes;
+    boxes.Forget();
     boxes.Plan(programtest::ClickButton(QStringLiteral("&No"), [&recorder] { return recorder.ticks.size() >= 3; }));
     QVERIFY(!RequestClose(Path::Chiudi));
-    VERIFY_CONFIRM_BOX(boxes);
+    const QString box = ConfirmBoxFault(boxes);
+    QVERIFY2(box.isEmpty(), qPrintable(box));
 
     QVERIFY(!recorder.ticks.empty());
     QCOMPARE(recorder.ticks.front().shrinking, stopWhileShrinking);
     QCOMPARE(recorder.ticks.front().step, FirstStep);
-    VERIFY_ANIMATION(recorder, stopWhileShrinking);
+    const QString animation = recorder.DifferenceFrom(closing::StoredSize, stopWhileShrinking);
+    QVERIFY2(animation.isEmpty(), qPrintable(animation));
     QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
 }
 
 // The session manager's question before log-off: Yes lets the system end the program.
 void TestCloseConfirm::sessionManagerMayEnd()
 {
-    MessageBoxes boxes;
+    MessageBoxes& boxes = m_program.Boxes();
     boxes.Plan(QStringLiteral("&Yes"));
     QVERIFY(RequestClose(Path::SessionManager));
-    VERIFY_CONFIRM_BOX(boxes);
+    const QString box = ConfirmBoxFault(boxes);
+    QVERIFY2(box.isEmpty(), qPrintable(box));
 }
 
 void TestCloseConfirm::requestWhileAskingTakesTheAnswer_data()
@@ -246,13 +239,14 @@ void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
         }
         return secondAsked;
     };
-    MessageBoxes boxes;
+    MessageBoxes& boxes = m_program.Boxes();
     boxes.Plan(programtest::ClickButton(yes ? QStringLiteral("&Yes") : QStringLiteral("&No"), secondRequestMade));
     QCOMPARE(RequestClose(first), yes);
     QVERIFY(secondAnswered);
     QCOMPARE(secondAnswer, yes);
     QCOMPARE(boxes.Seen().size(), 1);
-    VERIFY_CONFIRM_BOX(boxes);
+    const QString box = ConfirmBoxFault(boxes);
+    QVERIFY2(box.isEmpty(), qPrintable(box));
     QCOMPARE(Main->isVisible(), true);
     QCOMPARE(Main->Timer1->isActive(), yes);
     if (!yes)

@@ -3,6 +3,7 @@
 // Yes to "Termino ora? ?" closes the main window and ends the event loop.
 #include "Unit1.h"
 #include "closingsupport.h"
+#include "programfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,16 +27,19 @@ private slots:
     void cleanupTestCase();
     void yesEndsTheProgram_data();
     void yesEndsTheProgram();
+
+private:
+    programtest::ProgramFixture m_program;
 };
 
 void TestCloseQuit::initTestCase()
 {
-    QVERIFY(programtest::StartProgram(closing::BaseToday));
+    QVERIFY(m_program.Start(QDate(2007, 2, 28)));
 }
 
 void TestCloseQuit::cleanupTestCase()
 {
-    programtest::StopProgram();
+    m_program.Stop();
 }
 
 void TestCloseQuit::yesEndsTheProgram_data()
@@ -66,7 +70,8 @@ void TestCloseQuit::yesEndsTheProgram()
 
     closing::TickRecorder recorder(Main);
     const auto ready = [&recorder] { return recorder.ticks.size() >= 2; };
-    MessageBoxes boxes;
+    MessageBoxes& boxes = m_program.Boxes();
+    boxes.Forget();
     boxes.Plan(button.isEmpty() ? programtest::PressKey(key, ready) : programtest::ClickButton(button, ready));
     if (fromMenu)
         QTimer::singleShot(0, Main->Chiudi1, &QAction::trigger);
@@ -80,8 +85,8 @@ void TestCloseQuit::yesEndsTheProgram()
     const int result = QApplication::exec();
 
     QVERIFY2(!boxes.Seen().isEmpty() && !boxes.GaveUp(), "the confirmation box was never answered");
-    QCOMPARE(boxes.Seen().first().title, QStringLiteral("Confirm"));
-    QCOMPARE(boxes.Seen().first().text, QStringLiteral("Termino ora? ?"));
+    const QString box = closing::ConfirmBoxDifference(boxes.Seen().first());
+    QVERIFY2(box.isEmpty(), qPrintable(box));
     QVERIFY2(result != NeverEnded, "the event loop did not end");
     QCOMPARE(result, 0);
     QVERIFY(!Main->isVisible());

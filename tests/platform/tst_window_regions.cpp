@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 // The region layer under the closing animation: shapes, union, and masks on a
 // real (offscreen) window.
-#include "closingsupport.h"
 #include "platform/paintedregion.h"
 #include "platform/region.h"
+#include "programtest.h"
 
 #include <QLabel>
 #include <QTest>
@@ -152,11 +152,11 @@ void TestWindowRegions::windowTakesTheRegionAsMask()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     platform::SetWindowRgn(&window, region, true);
-    QCOMPARE(window.mask(), closing::AsMask(&window, region));
+    QCOMPARE(window.mask(), programtest::AsMask(&window, region));
 
     // A new region replaces the old one entirely.
     platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
-    QCOMPARE(window.mask(), closing::AsMask(&window, QRegion(5, 5, 10, 10)));
+    QCOMPARE(window.mask(), programtest::AsMask(&window, QRegion(5, 5, 10, 10)));
 }
 
 void TestWindowRegions::wholeRegionLeavesNoShape_data()
@@ -277,7 +277,7 @@ void TestWindowRegions::windowPaintsOnlyWithinItsRegion()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     platform::SetWindowRgn(&window, region, true);
-    const QRegion mask = region.isEmpty() ? QRegion() : closing::AsMask(&window, region);
+    const QRegion mask = region.isEmpty() ? QRegion() : programtest::AsMask(&window, region);
     QImage painted = window.grab().toImage();
     for (int y = 0; y < window.height(); y += 3) {
         for (int x = 0; x < window.width(); x += 3) {

@@ -4,8 +4,8 @@
 // re-enable and re-activate the main window.
 #include "Unit1.h"
 #include "Unit2.h"
-#include "closingsupport.h"
-#include "platform/formscale.h"
+#include "aboutsteps.h"
+#include "programfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,23 +16,18 @@
 #include <QTest>
 #include <QWindow>
 
+using about::DismissAboutBox;
+using about::OpenAboutBox;
+using programtest::ClickCalcola;
+using programtest::ProgramFixture;
+using programtest::SetToday;
+using programtest::StatusLine;
+using programtest::TodayEntry;
+using programtest::Type;
+
 namespace {
 
-bool OpenAboutBox()
-{
-    Main->Info1->trigger();
-    if (!QTest::qWaitForWindowActive(AboutBox)) {
-        qWarning("the About box did not become active");
-        return false;
-    }
-    return QTest::qWaitFor([] { return QApplication::focusWidget() == AboutBox->OKButton; }, 5000);
-}
-
-bool DismissAboutBox()
-{
-    QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
-    return QTest::qWaitFor([] { return !AboutBox->isVisible() && Main->isActiveWindow(); }, 5000);
-}
+const QDate Today(2007, 2, 28);
 
 int Scaled(int designed)
 {
@@ -87,18 +82,21 @@ private slots:
     void mainTakesNoInput_data();
     void mainTakesNoInput();
     void comesBackWhereDismissed();
+
+private:
+    ProgramFixture m_program;
 };
 
 void TestAboutBox::initTestCase()
 {
-    QVERIFY(programtest::StartProgram(closing::BaseToday));
+    QVERIFY(m_program.Start(Today));
     QVERIFY2(!AboutBox->isVisible(), "created hidden at start-up");
     QVERIFY(Main->isEnabled());
 }
 
 void TestAboutBox::cleanupTestCase()
 {
-    programtest::StopProgram();
+    m_program.Stop();
 }
 
 void TestAboutBox::firstShowingIsCentred()
@@ -231,23 +229,21 @@ void TestAboutBox::dismissal()
     QFETCH(QDate, today);
 
     // Results of a calculation, which the activation must leave alone, and some typing it must replace.
-    Main->Edit1->clear();
-    QTest::keyClicks(Main->Edit1, QStringLiteral("01/02/2007"));
-    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    m_program.ForgetBoxes();
+    Type(QStringLiteral("01/02/2007"));
+    ClickCalcola();
     const QString hours = Main->Label4->text();
     const QString days = Main->Label5->text();
     const QString line = Main->Label6->text();
     QVERIFY(!days.isEmpty() && !hours.isEmpty() && !line.isEmpty());
-    Main->Edit1->clear();
-    Main->Edit1->setFocus(Qt::MouseFocusReason);
-    QTest::keyClicks(Main->Edit1, QStringLiteral("12/12/19"));
+    Type(QStringLiteral("12/12/19"));
 
     QVERIFY(OpenAboutBox());
     QVERIFY(AboutBox->isVisible());
     QVERIFY(!Main->isEnabled());
     QCOMPARE(QApplication::activeWindow(), AboutBox);
 
-    programtest::SetToday(today);
+    SetToday(today);
     HideWatcher watcher;
     AboutBox->installEventFilter(&watcher);
     QWidget* focus = QApplication::focusWidget();
@@ -272,14 +268,20 @@ void TestAboutBox::dismissal()
     QVERIFY2(watcher.mainEnabledAtHide, "the main window is enabled before the box hides");
     QVERIFY(Main->isEnabled());
     QTRY_VERIFY(Main->isActiveWindow());
-    QTRY_COMPARE(Main->StatusPanel0->text(), programtest::StatusLine(today));
-    QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QTRY_COMPARE(Main->StatusPanel0->text(), StatusLine(today));
+    QCOMPARE(Main->Edit1->text(), TodayEntry(today));
     QCOMPARE(Main->Label4->text(), hours);
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label6->text(), line);
     // The focus is back in Edit1 with its whole text selected: the first key typed replaces it.
     QCOMPARE(QApplication::focusWidget(), Main->Edit1);
     QCOMPARE(Main->Edit1->selectedText(), Main->Edit1->text());
+    QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
+
+    // The next calculation counts to the new day.
+    Type(TodayEntry(today.addDays(-1)));
+    ClickCalcola();
+    QCOMPARE(Main->Label5->text(), QStringLiteral("1"));
 }
 
 // Shown as the active window, the box holds the activation at once; dismissing it
@@ -288,10 +290,10 @@ void TestAboutBox::dismissedAtOnce()
 {
     const QDate today(2012, 5, 6);
     Main->Info1->trigger();
-    programtest::SetToday(today);
+    SetToday(today);
     AboutBox->OKButtonClick(AboutBox->OKButton);
-    QTRY_COMPARE(Main->StatusPanel0->text(), programtest::StatusLine(today));
-    QCOMPARE(Main->Edit1->text(), today.toString(QStringLiteral("dd/MM/yyyy")));
+    QTRY_COMPARE(Main->StatusPanel0->text(), StatusLine(today));
+    QCOMPARE(Main->Edit1->text(), TodayEntry(today));
     QVERIFY(Main->isEnabled());
 }
 
@@ -322,9 +324,8 @@ void TestAboutBox::mainTakesNoInput()
     QFETCH(QString, input);
 
     // A result that any calculation would change (it clears Label5 first).
-    Main->Edit1->clear();
-    QTest::keyClicks(Main->Edit1, QStringLiteral("01/01/2007"));
-    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    Type(QStringLiteral("01/01/2007"));
+    ClickCalcola();
     const QString days = Main->Label5->text();
     QVERIFY(!days.isEmpty());
 

@@ -3,7 +3,7 @@
 // What the accessibility bridge is told when the results, the status line and
 // the entry change, in process. Run in a desktop with an accessibility bus
 // (run_in_desktop.py): Qt hands out no such events where no bridge is active.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
 
@@ -57,12 +57,13 @@ private slots:
     void newDay();
 
 private:
+    ProgramFixture m_program;
     QAccessible::UpdateHandler m_bridge = nullptr;
 };
 
 void TestAccessibleEvents::initTestCase()
 {
-    QVERIFY(StartProgram(Today));
+    QVERIFY(m_program.Start(Today));
     QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bridge: run in run_in_desktop.py", 20000);
     m_bridge = QAccessible::installUpdateHandler(Record);
 }
@@ -70,7 +71,7 @@ void TestAccessibleEvents::initTestCase()
 void TestAccessibleEvents::cleanupTestCase()
 {
     QAccessible::installUpdateHandler(m_bridge);
-    StopProgram();
+    m_program.Stop();
 }
 
 void TestAccessibleEvents::init()
