@@ -5,7 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "closingsupport.h"
-#include "platform/formscale.h"
+#include "platform/runtime/formscale.h"
 
 #include <QAction>
 #include <QApplication>

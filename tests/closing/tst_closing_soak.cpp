@@ -5,7 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "closingsupport.h"
-#include "platform/region.h"
+#include "platform/shape/region.h"
 
 #include <QAction>
 #include <QApplication>

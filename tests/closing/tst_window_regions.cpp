@@ -3,8 +3,8 @@
 // The region layer under the closing animation: shapes, union, and masks on a
 // real (offscreen) window.
 #include "closingsupport.h"
-#include "platform/paintedregion.h"
-#include "platform/region.h"
+#include "platform/shape/region.h"
+#include "platform/shape/waylandshape.h"
 
 #include <QLabel>
 #include <QTest>

@@ -5,8 +5,8 @@
 // show, and each is labelled by its heading.
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/datetext.h"
-#include "platform/style.h"
+#include "app/style.h"
+#include "platform/runtime/datetext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -51,7 +51,7 @@ QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
 void TestAccessibleLabels::initTestCase()
 {
     platform::SetClock([] { return QDate(2007, 2, 28); });
-    QApplication::setStyle(new platform::PlatformStyle);
+    QApplication::setStyle(new app::ProgramStyle);
     m_main = std::make_unique<TMain>();
     m_about = std::make_unique<TAboutBox>();
     Main->show();

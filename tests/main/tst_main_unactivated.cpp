@@ -7,7 +7,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/style.h"
+#include "app/style.h"
 
 #include <QApplication>
 #include <QTest>

@@ -6,13 +6,13 @@
 // stops blinking.
 #include "programtest.h"
 
-#include "platform/apptitle.h"
-#include "platform/cursorblink.h"
-#include "platform/datetext.h"
-#include "platform/formscale.h"
-#include "platform/guard.h"
-#include "platform/messagebox.h"
-#include "platform/style.h"
+#include "app/cursorblink.h"
+#include "app/style.h"
+#include "platform/boxes/messagebox.h"
+#include "platform/runtime/apptitle.h"
+#include "platform/runtime/datetext.h"
+#include "platform/runtime/formscale.h"
+#include "platform/runtime/guard.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -335,7 +335,7 @@ void TestPlatformServices::overflowIconReadWhenDrawn_data()
 void TestPlatformServices::overflowIconReadWhenDrawn()
 {
     QFETCH(QStyle::StandardPixmap, which);
-    platform::PlatformStyle style;
+    app::ProgramStyle style;
     const QIcon icon = style.standardIcon(which);
     const QIcon base = style.baseStyle()->standardIcon(which);
     QVERIFY(!icon.isNull());
@@ -378,7 +378,7 @@ void TestPlatformServices::cursorStopsBlinkingWhenIdle()
     edit.show();
     QVERIFY(QTest::qWaitForWindowActive(&edit));
     edit.setFocus();
-    platform::StopCursorBlinkWhenIdle(std::chrono::milliseconds(flashTime));
+    app::StopCursorBlinkWhenIdle(std::chrono::milliseconds(flashTime));
     ChildTimerCount blinks(&edit);
 
     QTest::qWait(flashTime / 2 + 50);

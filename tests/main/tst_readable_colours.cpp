@@ -7,7 +7,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/contrast.h"
+#include "platform/access/contrast.h"
 
 #include <QApplication>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "programtest.h"
 
 #include "Unit1.h"
-#include "platform/apptitle.h"
+#include "platform/runtime/apptitle.h"
 
 #include <QApplication>
 #include <QLineEdit>
