@@ -4,8 +4,8 @@
 // in the status line and the confirmed close with its animated outline.
 #pragma once
 
-#include "platform/announcement.h"
-#include "platform/statuspanel.h"
+#include "platform/access/announcement.h"
+#include "platform/access/statuspanel.h"
 #include "ui_Unit1.h"
 
 #include <QMainWindow>

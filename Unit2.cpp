@@ -3,12 +3,12 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
-#include "platform/activation.h"
-#include "platform/contrast.h"
-#include "platform/formscale.h"
-#include "platform/guard.h"
-#include "platform/placement.h"
-#include "platform/stayabove.h"
+#include "platform/access/contrast.h"
+#include "platform/boxes/placement.h"
+#include "platform/boxes/stayabove.h"
+#include "platform/runtime/activation.h"
+#include "platform/runtime/formscale.h"
+#include "platform/runtime/guard.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: MIT
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/cursorblink.h"
-#include "platform/desktopentry.h"
-#include "platform/sessionclient.h"
-#include "platform/style.h"
-#include "platform/toolkitlanguage.h"
-#include "platform/windowsystem.h"
+#include "app/cursorblink.h"
+#include "app/desktopentry.h"
+#include "app/style.h"
+#include "app/toolkitlanguage.h"
+#include "app/windowsystem.h"
+#include "platform/runtime/sessionclient.h"
 
 #include "resources/vorlenta32.xpm"
 
@@ -16,19 +16,19 @@
 
 int main(int argc, char* argv[])
 {
-    platform::PreferFramedWindowSystem();
+    app::PreferFramedWindowSystem();
     platform::TakeOverSessionManagement();
     QApplication Application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLENTA_VERSION));
     // The desktop entry's id: docks match the window to its entry by it. No display name: Qt would append it to
     // every title.
     QGuiApplication::setDesktopFileName(QStringLiteral("it.vorlenta.Vorlenta"));
-    platform::NameDesktopEntryOnEveryWindow();
+    app::NameDesktopEntryOnEveryWindow();
     // From data compiled in: reading an image file would load every image-format plugin.
     QApplication::setWindowIcon(QPixmap(vorlenta32));
-    QApplication::setStyle(new platform::PlatformStyle);
-    platform::StopCursorBlinkWhenIdle();
-    platform::LoadToolkitTranslations();
+    QApplication::setStyle(new app::ProgramStyle);
+    app::StopCursorBlinkWhenIdle();
+    app::LoadToolkitTranslations();
 
     TMain mainWindow;
     TAboutBox aboutBox;

@@ -3,7 +3,7 @@
 #include "closingsupport.h"
 
 #include "Unit1.h"
-#include "platform/region.h"
+#include "platform/shape/region.h"
 
 #include <QLayout>
 #include <QTest>

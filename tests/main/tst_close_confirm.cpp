@@ -4,7 +4,7 @@
 // animates; refusing keeps the program going with the window whole again.
 #include "Unit1.h"
 #include "closingsupport.h"
-#include "platform/region.h"
+#include "platform/shape/region.h"
 #include "programfixture.h"
 
 #include <QAction>

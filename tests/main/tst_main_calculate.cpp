@@ -5,8 +5,8 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "platform/formscale.h"
-#include "platform/style.h"
+#include "app/style.h"
+#include "platform/runtime/formscale.h"
 
 #include <QApplication>
 #include <QClipboard>

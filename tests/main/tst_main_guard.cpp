@@ -5,10 +5,10 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
+#include "app/style.h"
 #include "core/age.h"
-#include "platform/datetext.h"
-#include "platform/guard.h"
-#include "platform/style.h"
+#include "platform/runtime/datetext.h"
+#include "platform/runtime/guard.h"
 
 #include <QApplication>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "platform/formscale.h"
-#include "platform/style.h"
+#include "app/style.h"
+#include "platform/runtime/formscale.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -6,7 +6,7 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "platform/style.h"
+#include "app/style.h"
 
 #include <QApplication>
 #include <QTest>

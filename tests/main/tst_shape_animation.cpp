@@ -4,7 +4,7 @@
 // over more than one whole cycle, for the stored size and for two others.
 #include "Unit1.h"
 #include "closingsupport.h"
-#include "platform/region.h"
+#include "platform/shape/region.h"
 #include "programfixture.h"
 
 #include <QTest>

@@ -4,11 +4,11 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "platform/datetext.h"
-#include "platform/formscale.h"
-#include "platform/guard.h"
-#include "platform/style.h"
-#include "platform/toolkitlanguage.h"
+#include "app/style.h"
+#include "app/toolkitlanguage.h"
+#include "platform/runtime/datetext.h"
+#include "platform/runtime/formscale.h"
+#include "platform/runtime/guard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,8 +67,8 @@ bool StartProgram(const QDate& today)
 {
     QuietOffscreenNotes();
     SetToday(today);
-    QApplication::setStyle(new platform::PlatformStyle);
-    platform::LoadToolkitTranslations();
+    QApplication::setStyle(new app::ProgramStyle);
+    app::LoadToolkitTranslations();
     new TMain;
     new TAboutBox;
     Main->show();

@@ -5,7 +5,7 @@
 // program's modal message boxes.
 #pragma once
 
-#include "platform/style.h"
+#include "app/style.h"
 
 #include <QApplication>
 #include <QDate>
@@ -142,7 +142,7 @@ private:
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
         QApplication application(argc, argv);                                                                          \
-        QApplication::setStyle(new platform::PlatformStyle);                                                           \
+        QApplication::setStyle(new app::ProgramStyle);                                                                 \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

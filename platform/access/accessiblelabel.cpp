@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
+#include "platform/access/accessiblelabel.h"
+
+#include "platform/access/accessibletext.h"
+
+#include <QAccessibleWidget>
+#include <QFontMetrics>
+#include <QStyle>
+
+namespace platform {
+
+namespace {
+
+class AccessibleLabelInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleLabelInterface(AccessibleLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        switch (kind) {
+        case QAccessible::Name:
+            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+        case QAccessible::Value:
+            return shown();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        return state;
+    }
+
+    // Read-only text: no selection, no caret.
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        return AccessibleTextSlice(shown(), startOffset, endOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    // Where each character is drawn, on one line as the label lays it out: a screen reader's review of
+    // the screen finds the text there, and reads the label's name only where it finds none.
+    QRect characterRect(int offset) const override
+    {
+        const QString all = shown();
+        if (offset < 0 || offset >= all.size())
+            return {};
+        const QRect line = LineRect(all);
+        const QFontMetrics metrics(label()->font());
+        // Measured as prefixes, so that kerning leaves no gap or overlap between neighbours.
+        const int left = line.left() + metrics.horizontalAdvance(all.left(offset));
+        const int right = line.left() + metrics.horizontalAdvance(all.left(offset + 1));
+        const QRect local(left, line.top(), right - left, line.height());
+        return QRect(label()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const int count = characterCount();
+        for (int offset = 0; offset < count; ++offset) {
+            if (characterRect(offset).contains(point))
+                return offset;
+        }
+        return -1;
+    }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    const QLabel* label() const { return static_cast<const QLabel*>(widget()); }
+    QString shown() const { return label()->text(); }
+
+    // The text's line within the label, placed by its alignment as QLabel paints it.
+    QRect LineRect(const QString& all) const
+    {
+        const QFontMetrics metrics(label()->font());
+        const int margin = label()->margin();
+        const QRect inside = label()->contentsRect().adjusted(margin, margin, -margin, -margin);
+        const Qt::Alignment alignment = QStyle::visualAlignment(label()->layoutDirection(), label()->alignment());
+        return QStyle::alignedRect(label()->layoutDirection(), alignment,
+                                   QSize(metrics.horizontalAdvance(all), metrics.height()), inside);
+    }
+};
+
+QAccessibleInterface* AccessibleLabelFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(AccessibleLabel::staticMetaObject.className()))
+        return nullptr;
+    auto* label = qobject_cast<AccessibleLabel*>(object);
+    return label ? new AccessibleLabelInterface(label) : nullptr;
+}
+
+} // namespace
+
+AccessibleLabel::AccessibleLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    // Installed by the first label made, before anything can ask for its interface.
+    static const bool installed = (QAccessible::installFactory(AccessibleLabelFactory), true);
+    Q_UNUSED(installed);
+}
+
+void AccessibleLabel::setText(const QString& text)
+{
+    const QString before = QLabel::text();
+    if (text == before)
+        return;
+    QLabel::setText(text);
+    QAccessibleTextUpdateEvent event(this, 0, before, text);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AccessibleLabel::clear()
+{
+    setText(QString());
+}
+
+} // namespace platform

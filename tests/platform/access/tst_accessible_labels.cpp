@@ -1,0 +1,271 @@
+// SPDX-FileCopyrightText: 2026 The Vorlenta developers
+// SPDX-License-Identifier: MIT
+// What assistive technology reads from the result labels and the entry, in
+// process: their names are the headings beside them, their text what they
+// show, and each is labelled by its heading.
+#include "Unit1.h"
+#include "Unit2.h"
+#include "app/style.h"
+#include "platform/runtime/datetext.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+#include <utility>
+
+class TestAccessibleLabels : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void names_data();
+    void names();
+    void resultsAreReadAsText();
+    void textRanges_data();
+    void textRanges();
+    void labelledByHeading_data();
+    void labelledByHeading();
+    void charactersWhereDrawn_data();
+    void charactersWhereDrawn();
+    void entryReadAsOneLine();
+
+private:
+    static QAccessibleInterface* Accessible(const char* name);
+    std::unique_ptr<TMain> m_main;
+    std::unique_ptr<TAboutBox> m_about;
+};
+
+QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
+{
+    QWidget* widget = Main->findChild<QWidget*>(QLatin1String(name));
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+}
+
+void TestAccessibleLabels::initTestCase()
+{
+    platform::SetClock([] { return QDate(2007, 2, 28); });
+    QApplication::setStyle(new app::ProgramStyle);
+    m_main = std::make_unique<TMain>();
+    m_about = std::make_unique<TAboutBox>();
+    Main->show();
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
+}
+
+void TestAccessibleLabels::cleanupTestCase()
+{
+    m_about.reset();
+    m_main.reset();
+    platform::SetClock({});
+}
+
+void TestAccessibleLabels::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("accessibleName");
+    QTest::addColumn<int>("role");
+
+    // clang-format off
+    QTest::newRow("age line") << "Label6" << "La tua età  :" << int(QAccessible::StaticText);
+    QTest::newRow("days") << "Label5" << "La tua età in giorni :" << int(QAccessible::StaticText);
+    QTest::newRow("hours") << "Label4" << "La tua età in ore :" << int(QAccessible::StaticText);
+    QTest::newRow("entry") << "Edit1" << "La tua data di nascita : " << int(QAccessible::EditableText);
+    // clang-format on
+    // A heading keeps Qt's own reading: its caption is its name.
+    // clang-format off
+    QTest::newRow("heading") << "Label1" << "La tua età in giorni :" << int(QAccessible::StaticText);
+    // clang-format on
+}
+
+void TestAccessibleLabels::names()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, accessibleName);
+    QFETCH(int, role);
+
+    QAccessibleInterface* accessible = Accessible(name.toLatin1().constData());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+    QCOMPARE(int(accessible->role()), role);
+}
+
+void TestAccessibleLabels::resultsAreReadAsText()
+{
+    for (const char* name : {"Label4", "Label5", "Label6"}) {
+        QAccessibleTextInterface* text = Accessible(name)->textInterface();
+        QVERIFY2(text, name);
+        QCOMPARE(text->characterCount(), 0); // empty boxes at start
+    }
+
+    Main->Edit1->setFocus();
+    Main->Edit1->selectAll();
+    QTest::keyClicks(Main->Edit1, QStringLiteral("03/11/2000"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+
+    const QList<QPair<const char*, QString>> shown{{"Label4", QStringLiteral("55392")},
+                                                   {"Label5", QStringLiteral("2308")},
+                                                   {"Label6", QStringLiteral("Hai anni 6 e 117 giorni")}};
+    for (const auto& [name, value] : shown) {
+        QAccessibleInterface* accessible = Accessible(name);
+        QAccessibleTextInterface* text = accessible->textInterface();
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        QCOMPARE(accessible->text(QAccessible::Value), value);
+        QVERIFY2(accessible->state().readOnly, name);
+        QCOMPARE(text->selectionCount(), 0);
+    }
+    // The entry has been Qt's own editable text all along.
+    QCOMPARE(Accessible("Edit1")->textInterface()->text(0, 10), QStringLiteral("03/11/2000"));
+}
+
+void TestAccessibleLabels::textRanges_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("expected");
+
+    // Label6 shows "Hai anni 6 e 117 giorni" (23 characters).
+    QTest::newRow("first word") << 0 << 3 << "Hai";
+    QTest::newRow("middle") << 13 << 16 << "117";
+    QTest::newRow("to the end, AT-SPI's -1") << 17 << -1 << "giorni";
+    QTest::newRow("past the end") << 17 << 99 << "giorni";
+    QTest::newRow("empty range") << 5 << 5 << "";
+    QTest::newRow("reversed") << 5 << 2 << "";
+    QTest::newRow("negative start") << -1 << 3 << "";
+    QTest::newRow("start past the end") << 24 << 30 << "";
+}
+
+void TestAccessibleLabels::textRanges()
+{
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, expected);
+
+    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Accessible("Label6")->textInterface()->text(start, end), expected);
+}
+
+void TestAccessibleLabels::labelledByHeading_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("heading");
+
+    // clang-format off
+    QTest::newRow("age line") << "Label6" << "Label7";
+    QTest::newRow("days") << "Label5" << "Label1";
+    QTest::newRow("hours") << "Label4" << "Label3";
+    QTest::newRow("entry") << "Edit1" << "Label2";
+    // clang-format on
+}
+
+void TestAccessibleLabels::labelledByHeading()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, heading);
+
+    QAccessibleInterface* value = Accessible(shown.toLatin1().constData());
+    QAccessibleInterface* label = Accessible(heading.toLatin1().constData());
+    QVERIFY(value && label);
+    const auto labelledBy = value->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first, label);
+    const auto labelFor = label->relations(QAccessible::Labelled);
+    QCOMPARE(labelFor.size(), 1);
+    QCOMPARE(labelFor.first().first, value);
+}
+
+void TestAccessibleLabels::charactersWhereDrawn_data()
+{
+    QTest::addColumn<QString>("name");
+
+    // clang-format off
+    QTest::newRow("age line") << "Label6";
+    QTest::newRow("days") << "Label5";
+    QTest::newRow("hours") << "Label4";
+    // clang-format on
+}
+
+// A screen reader's review of the screen finds the text by these places.
+void TestAccessibleLabels::charactersWhereDrawn()
+{
+    QFETCH(QString, name);
+
+    auto* label = Main->findChild<QLabel*>(name);
+    QAccessibleTextInterface* text = Accessible(name.toLatin1().constData())->textInterface();
+    const QString shown = label->text();
+    QVERIFY(!shown.isEmpty());
+    const QRect onScreen(label->mapToGlobal(QPoint(0, 0)), label->size());
+    QRect line;
+    for (int offset = 0; offset < shown.size(); ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        if (offset > 0) // left to right, each where the last ends
+            QCOMPARE(character.left(), line.right() + 1);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        line = line.united(character);
+    }
+    // The whole text, centred as the label draws it.
+    QCOMPARE(line.width(), QFontMetrics(label->font()).horizontalAdvance(shown));
+    QVERIFY(qAbs(line.center().x() - onScreen.center().x()) <= 1);
+    QVERIFY(qAbs(line.center().y() - onScreen.center().y()) <= 1);
+    QCOMPARE(text->characterRect(shown.size()), QRect());
+    QCOMPARE(text->characterRect(-1), QRect());
+    QCOMPARE(text->offsetAtPoint(onScreen.topLeft() - QPoint(1, 1)), -1);
+}
+
+// A screen reader reads the entry's line by its text-attribute runs: one run, the whole text.
+void TestAccessibleLabels::entryReadAsOneLine()
+{
+    QAccessibleInterface* accessible = Accessible("Edit1");
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    QVERIFY(text && editable);
+    editable->replaceText(0, text->characterCount(), QStringLiteral("28/02/2007"));
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
+    Main->Edit1->selectAll();
+
+    QCOMPARE(text->characterCount(), 10);
+    for (int offset : {0, 5, 9}) {
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->attributes(offset, &start, &end), QString());
+        QCOMPARE(std::pair(start, end), std::pair(0, 10));
+    }
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), QStringLiteral("28/02/2007"));
+    QCOMPARE(text->cursorPosition(), 10);
+    QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("28/02/2007"));
+    QVERIFY(accessible->state().editable);
+    QVERIFY(accessible->state().selectableText);
+
+    const QRect onScreen(Main->Edit1->mapToGlobal(QPoint(0, 0)), Main->Edit1->size());
+    QRect last;
+    for (int offset = 0; offset < 10; ++offset) {
+        const QRect character = text->characterRect(offset);
+        QVERIFY2(onScreen.contains(character), qPrintable(QString::number(offset)));
+        if (offset > 0)
+            QCOMPARE(character.left(), last.right() + 1);
+        QCOMPARE(text->offsetAtPoint(character.center()), offset);
+        last = character;
+    }
+
+    editable->insertText(10, QStringLiteral("!"));
+    editable->deleteText(0, 3);
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("02/2007!"));
+    text->setSelection(0, 0, 2);
+    QCOMPARE(Main->Edit1->selectedText(), QStringLiteral("02"));
+    text->removeSelection(0);
+    QCOMPARE(text->selectionCount(), 0);
+}
+
+QTEST_MAIN(TestAccessibleLabels)
+#include "tst_accessible_labels.moc"
