@@ -95,11 +95,8 @@ void TestToolkitLanguage::boxesKeepTheirTexts()
     QCOMPARE(seen[1].title, QStringLiteral("Error"));
     QCOMPARE(seen[1].text, ErrorBoxText());
     QCOMPARE(seen[1].buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(seen[2].title, QStringLiteral("Confirm"));
-    QCOMPARE(seen[2].text, QStringLiteral("Termino ora? ?"));
-    QCOMPARE(seen[2].buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
-    QCOMPARE(seen[2].defaultButton, QStringLiteral("&Yes"));
-    QCOMPARE(seen[2].escapeButton, QStringLiteral("&No"));
+    const QString confirm = ConfirmBoxDifference(seen[2]);
+    QVERIFY2(confirm.isEmpty(), qPrintable(confirm));
 }
 
 QTEST_MAIN(TestToolkitLanguage)

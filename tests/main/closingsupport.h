@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
-// Shared by the closing tests: the confirmation box as the user must see it,
-// the outline of the window tick by tick as worked out on paper, and what each
-// tick left behind.
+// Shared by the closing tests: the outline of the window tick by tick as
+// worked out on paper, and what each tick left behind.
 #pragma once
 
 #include "programtest.h"
@@ -18,9 +17,6 @@ class QWidget;
 class TMain;
 
 namespace closing {
-
-// The first difference between a seen box and "Termino ora? ?" as it must look; empty when there is none.
-[[nodiscard]] QString ConfirmBoxDifference(const programtest::SeenBox& seen);
 
 // The outline one tick leaves, by the corners handed to the region functions.
 struct Outline {

@@ -61,7 +61,7 @@ constexpr int FirstStep = 11;
 {
     if (boxes.Seen().isEmpty() || boxes.GaveUp())
         return QStringLiteral("the confirmation box was never answered");
-    return closing::ConfirmBoxDifference(boxes.Seen().first());
+    return programtest::ConfirmBoxDifference(boxes.Seen().first());
 }
 
 } // namespace
@@ -147,9 +147,8 @@ void TestCloseConfirm::refusedClose()
     QVERIFY(Main->isVisible());
 
     // The program goes on.
-    Main->Edit1->clear();
-    QTest::keyClicks(Main->Edit1, birth);
-    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    programtest::Type(birth);
+    programtest::ClickCalcola();
     QCOMPARE(Main->Label5->text(), days);
     QCOMPARE(Main->Label4->text(), QString::number(days.toInt() * 24));
     QVERIFY(!Main->Timer1->isActive());

@@ -85,7 +85,7 @@ void TestCloseQuit::yesEndsTheProgram()
     const int result = QApplication::exec();
 
     QVERIFY2(!boxes.Seen().isEmpty() && !boxes.GaveUp(), "the confirmation box was never answered");
-    const QString box = closing::ConfirmBoxDifference(boxes.Seen().first());
+    const QString box = programtest::ConfirmBoxDifference(boxes.Seen().first());
     QVERIFY2(box.isEmpty(), qPrintable(box));
     QVERIFY2(result != NeverEnded, "the event loop did not end");
     QCOMPARE(result, 0);

@@ -18,7 +18,7 @@ namespace {
 
 const QDate Today(2007, 2, 28);
 const QDate Tomorrow(2007, 3, 1);
-const QString StatusToday = QStringLiteral(" Abbiamo Calcolato fino al: 28.2.2007");
+const QString StatusToday = StatusLine(Today);
 
 // Long enough for a queued activation to have run.
 void Settle()

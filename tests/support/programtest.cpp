@@ -160,6 +160,29 @@ QString ErrorBoxText()
     return QStringLiteral("ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007");
 }
 
+QString ConfirmBoxDifference(const SeenBox& seen)
+{
+    const auto differs = [](const char* what, const QString& seen, const QString& expected) {
+        return QStringLiteral("%1 \"%2\", not \"%3\"").arg(QLatin1String(what), seen, expected);
+    };
+    if (seen.title != QLatin1String("Confirm"))
+        return differs("title", seen.title, QStringLiteral("Confirm"));
+    if (seen.text != QLatin1String("Termino ora? ?"))
+        return differs("text", seen.text, QStringLiteral("Termino ora? ?"));
+    if (seen.icon != QMessageBox::Question)
+        return QStringLiteral("icon %1, not the question icon").arg(int(seen.icon));
+    const QStringList buttons{QStringLiteral("&Yes"), QStringLiteral("&No")};
+    if (seen.buttons != buttons)
+        return differs("buttons", seen.buttons.join(QLatin1Char(' ')), buttons.join(QLatin1Char(' ')));
+    if (seen.defaultButton != QLatin1String("&Yes"))
+        return differs("default button", seen.defaultButton, QStringLiteral("&Yes"));
+    if (seen.focused != QLatin1String("&Yes"))
+        return differs("focused button", seen.focused, QStringLiteral("&Yes"));
+    if (seen.escapeButton != QLatin1String("&No"))
+        return differs("escape button", seen.escapeButton, QStringLiteral("&No"));
+    return {};
+}
+
 Reply ClickButton(const QString& text, std::function<bool()> ready)
 {
     return Reply{.button = text, .ready = std::move(ready)};

@@ -86,6 +86,9 @@ struct SeenBox {
     bool planned = false;
 };
 
+// The first difference between a seen box and "Termino ora? ?" as it must look; empty when there is none.
+[[nodiscard]] QString ConfirmBoxDifference(const SeenBox& seen);
+
 // How to answer a box: click a button by its text, press a key on the focused
 // control, or close the box. whileOpen, if given, runs first with the box
 // still open; ready, if given, holds the answer back until it is true.
