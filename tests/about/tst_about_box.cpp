@@ -67,7 +67,6 @@ class TestAboutBox : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void firstShowingIsCentred();
     void properties();
     void captions_data();
@@ -92,11 +91,6 @@ void TestAboutBox::initTestCase()
     QVERIFY(m_program.Start(Today));
     QVERIFY2(!AboutBox->isVisible(), "created hidden at start-up");
     QVERIFY(Main->isEnabled());
-}
-
-void TestAboutBox::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestAboutBox::firstShowingIsCentred()

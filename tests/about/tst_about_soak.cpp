@@ -36,7 +36,6 @@ class TestAboutSoak : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void twoHundredAboutCycles();
 
 private:
@@ -46,11 +45,6 @@ private:
 void TestAboutSoak::initTestCase()
 {
     QVERIFY(m_program.Start(Today));
-}
-
-void TestAboutSoak::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestAboutSoak::twoHundredAboutCycles()

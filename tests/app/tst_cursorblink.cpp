@@ -40,31 +40,29 @@ class TestCursorBlink : public QObject {
     Q_OBJECT
 
 private slots:
-    void cursorStopsBlinkingWhenIdle();
+    void cursorStopsBlinkingWhenIdle()
+    {
+        const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+        QVERIFY(flashTime > 0);
+        QLineEdit edit(QStringLiteral("16/12/2026"));
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowActive(&edit));
+        edit.setFocus();
+        app::StopCursorBlinkWhenIdle(std::chrono::milliseconds(flashTime));
+        ChildTimerCount blinks(&edit);
+
+        QTRY_VERIFY2(blinks.count > 0, "blinks while in use");
+        QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
+        // That nothing blinks can only be seen over a while: two flash periods.
+        blinks.count = 0;
+        QTest::qWait(2 * flashTime);
+        QCOMPARE(blinks.count, 0);
+
+        QTest::keyClick(&edit, Qt::Key_End);
+        QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
+        QTRY_VERIFY2(blinks.count > 0, "blinks again after a key");
+    }
 };
-
-void TestCursorBlink::cursorStopsBlinkingWhenIdle()
-{
-    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    QVERIFY(flashTime > 0);
-    QLineEdit edit(QStringLiteral("16/12/2026"));
-    edit.show();
-    QVERIFY(QTest::qWaitForWindowActive(&edit));
-    edit.setFocus();
-    app::StopCursorBlinkWhenIdle(std::chrono::milliseconds(flashTime));
-    ChildTimerCount blinks(&edit);
-
-    QTRY_VERIFY2(blinks.count > 0, "blinks while in use");
-    QTRY_COMPARE(QGuiApplication::styleHints()->cursorFlashTime(), 0);
-    // That nothing blinks can only be seen over a while: two flash periods.
-    blinks.count = 0;
-    QTest::qWait(2 * flashTime);
-    QCOMPARE(blinks.count, 0);
-
-    QTest::keyClick(&edit, Qt::Key_End);
-    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), flashTime);
-    QTRY_VERIFY2(blinks.count > 0, "blinks again after a key");
-}
 
 PROGRAMTEST_MAIN(TestCursorBlink)
 

@@ -36,7 +36,6 @@ class TestToolkitLanguage : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void entryContextMenu();
     void layoutStaysLeftToRight();
@@ -49,11 +48,6 @@ private:
 void TestToolkitLanguage::initTestCase()
 {
     QVERIFY(m_program.Start(Today));
-}
-
-void TestToolkitLanguage::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestToolkitLanguage::entryContextMenu()

@@ -74,7 +74,6 @@ class TestCloseConfirm : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init() { m_program.ForgetBoxes(); }
     void refusedClose_data();
     void refusedClose();
@@ -93,11 +92,6 @@ void TestCloseConfirm::initTestCase()
 {
     QVERIFY(m_program.Start(QDate(2007, 2, 28)));
     QVERIFY(closing::SetOuterSize(closing::StoredSize.W, closing::StoredSize.H));
-}
-
-void TestCloseConfirm::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestCloseConfirm::refusedClose_data()

@@ -24,7 +24,6 @@ class TestCloseQuit : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void yesEndsTheProgram_data();
     void yesEndsTheProgram();
 
@@ -35,11 +34,6 @@ private:
 void TestCloseQuit::initTestCase()
 {
     QVERIFY(m_program.Start(QDate(2007, 2, 28)));
-}
-
-void TestCloseQuit::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestCloseQuit::yesEndsTheProgram_data()

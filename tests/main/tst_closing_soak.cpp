@@ -13,7 +13,6 @@ class TestClosingSoak : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void tenThousandTicks();
 
 private:
@@ -24,11 +23,6 @@ void TestClosingSoak::initTestCase()
 {
     QVERIFY(m_program.Start(QDate(2007, 2, 28)));
     QVERIFY(closing::SetOuterSize(closing::StoredSize.W, closing::StoredSize.H));
-}
-
-void TestClosingSoak::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestClosingSoak::tenThousandTicks()

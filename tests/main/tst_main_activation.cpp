@@ -33,7 +33,6 @@ class TestMainActivation : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void runsOnceAtStartUp();
@@ -53,11 +52,6 @@ private:
 void TestMainActivation::initTestCase()
 {
     QVERIFY(m_program.Start(Today));
-}
-
-void TestMainActivation::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestMainActivation::init()

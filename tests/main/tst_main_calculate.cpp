@@ -47,7 +47,6 @@ class TestMainCalculate : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void results_data();
@@ -75,11 +74,6 @@ private:
 void TestMainCalculate::initTestCase()
 {
     QVERIFY(m_program.Start(Today));
-}
-
-void TestMainCalculate::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestMainCalculate::init()

@@ -31,7 +31,6 @@ class TestMainGuard : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
 
     void exceptionShowsTheErrorBox_data();
@@ -50,11 +49,6 @@ private:
 void TestMainGuard::initTestCase()
 {
     QVERIFY(m_program.Start(Today));
-}
-
-void TestMainGuard::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestMainGuard::init()

@@ -45,7 +45,6 @@ class TestMainStartup : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void firstActivation();
     void firstKeyReplacesToday();
@@ -86,11 +85,6 @@ void TestMainStartup::initTestCase()
              qPrintable(QLocale::system().dateFormat(QLocale::ShortFormat)));
 #endif
     QVERIFY(m_program.Start(Today));
-}
-
-void TestMainStartup::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestMainStartup::firstActivation()

@@ -25,7 +25,6 @@ class TestMainUnactivated : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     // In this order: each goes on from where the one before left the program.
     void nothingReadYet();
@@ -42,11 +41,6 @@ void TestMainUnactivated::initTestCase()
 {
     // Not shown: the offscreen platform activates every window it shows.
     m_program.StartUnshown(Today);
-}
-
-void TestMainUnactivated::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestMainUnactivated::nothingReadYet()

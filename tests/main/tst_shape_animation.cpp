@@ -109,7 +109,6 @@ class TestShapeAnimation : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void tickSequence_data();
     void tickSequence();
     void outerSizeIsReadAtEachTick();
@@ -122,11 +121,6 @@ void TestShapeAnimation::initTestCase()
 {
     QVERIFY(m_program.Start(QDate(2007, 2, 28)));
     QVERIFY(!Main->Timer1->isActive());
-}
-
-void TestShapeAnimation::cleanupTestCase()
-{
-    m_program.Stop();
 }
 
 void TestShapeAnimation::tickSequence_data()

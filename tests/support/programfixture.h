@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
 // The program as a suite runs it: started on a fixed day with a recorder that
-// answers its message boxes, and stopped again whatever the suite left behind.
+// answers its message boxes, and stopped when the fixture goes, whatever the
+// suite left behind.
 #pragma once
 
 #include "programtest.h"
