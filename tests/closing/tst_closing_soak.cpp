@@ -96,5 +96,5 @@ void TestClosingSoak::twoHundredAboutCycles()
     QCOMPARE(ObjectCount(), objects);
 }
 
-QTEST_MAIN(TestClosingSoak)
+PROGRAMTEST_MAIN(TestClosingSoak)
 #include "tst_closing_soak.moc"

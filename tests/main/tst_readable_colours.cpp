@@ -201,5 +201,5 @@ void TestReadableColours::underScheme()
     AboutBox->hide();
 }
 
-QTEST_MAIN(TestReadableColours)
+PROGRAMTEST_MAIN(TestReadableColours)
 #include "tst_readable_colours.moc"

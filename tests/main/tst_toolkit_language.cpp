@@ -104,5 +104,5 @@ void TestToolkitLanguage::boxesKeepTheirTexts()
     QCOMPARE(seen[2].escapeButton, QStringLiteral("&No"));
 }
 
-QTEST_MAIN(TestToolkitLanguage)
+PROGRAMTEST_MAIN(TestToolkitLanguage)
 #include "tst_toolkit_language.moc"
