@@ -7,7 +7,6 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "app/style.h"
 
 #include <QApplication>
 #include <QTest>
