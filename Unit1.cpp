@@ -11,11 +11,11 @@
 #include "platform/boxes/placement.h"
 #include "platform/runtime/activation.h"
 #include "platform/runtime/datetext.h"
+#include "platform/runtime/formenabling.h"
 #include "platform/runtime/formscale.h"
 #include "platform/runtime/guard.h"
 #include "platform/runtime/sessionclient.h"
 #include "platform/shape/region.h"
-#include "platform/shape/waylandshape.h"
 
 #include "resources/vorlenta16.xpm"
 #include "resources/vorlenta32.xpm"
@@ -56,13 +56,6 @@ QString DecimalText(std::int32_t value)
     return QString::fromStdString(core::IntToStr(value));
 }
 
-// Every conversion of the program writes dates day first.
-void UseProgramDateFormat()
-{
-    platform::SetDateSeparator(QLatin1Char('/'));
-    platform::SetShortDateFormat(QStringLiteral("dd/mm/yyyy"));
-}
-
 // A system font, kept whole rather than inherited from the window.
 QFont SystemFont(const char* className)
 {
@@ -92,7 +85,7 @@ TMain::TMain(QWidget* parent)
     platform::Guarded(this, [this] { FormCreate(this); });
     Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
     platform::CentreOnDesktopAtFirstShowing(this);
-    platform::PaintOnlyWithinRegion(this); // the closing animation's regions
+    platform::PrepareForWindowRgn(this); // the closing animation's regions
 }
 
 void TMain::SetupWindow()
@@ -181,7 +174,6 @@ void TMain::FormCreate(QObject*)
 
 void TMain::ResetEntry(bool focusEntry)
 {
-    UseProgramDateFormat();
     Edit1->setText(platform::DateToStr(platform::Date()));
     if (focusEntry)
         Edit1->setFocus(Qt::OtherFocusReason);
@@ -198,7 +190,6 @@ void TMain::FormActivate(QObject*)
 void TMain::ReadToday()
 {
     // Written in the program's own format, never the locale's, so that it always decodes.
-    UseProgramDateFormat();
     TodayText = platform::DateToStr(platform::Date());
     core::DecodeDateText(TodayText.toStdU32String(), TodayDay, TodayMonth, TodayYear);
     StatusPanel0->setText(QStringLiteral(" Abbiamo Calcolato fino al: ") + DecimalText(TodayDay) + QLatin1Char('.')

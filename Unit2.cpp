@@ -7,6 +7,7 @@
 #include "platform/boxes/placement.h"
 #include "platform/boxes/stayabove.h"
 #include "platform/runtime/activation.h"
+#include "platform/runtime/formenabling.h"
 #include "platform/runtime/formscale.h"
 #include "platform/runtime/guard.h"
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -13,16 +14,20 @@ namespace {
 
 class CursorBlinkTimeout : public QObject {
 public:
-    CursorBlinkTimeout(std::chrono::milliseconds timeout, QObject* parent)
+    explicit CursorBlinkTimeout(QObject* parent)
         : QObject(parent)
     {
         m_idle.setSingleShot(true);
-        m_idle.setInterval(timeout);
         connect(&m_idle, &QTimer::timeout, this, [this] {
             m_flashTime = QGuiApplication::styleHints()->cursorFlashTime();
             QApplication::setCursorFlashTime(0); // the cursor stays on
         });
-        m_idle.start();
+    }
+
+    void Restart(std::chrono::milliseconds timeout)
+    {
+        Resume();
+        m_idle.start(timeout);
     }
 
 protected:
@@ -34,10 +39,7 @@ protected:
         case QEvent::InputMethod:
         case QEvent::FocusIn:
         case QEvent::WindowActivate:
-            if (m_flashTime >= 0) {
-                QApplication::setCursorFlashTime(m_flashTime);
-                m_flashTime = -1;
-            }
+            Resume();
             m_idle.start();
             break;
         default:
@@ -47,6 +49,14 @@ protected:
     }
 
 private:
+    void Resume()
+    {
+        if (m_flashTime >= 0) {
+            QApplication::setCursorFlashTime(m_flashTime);
+            m_flashTime = -1;
+        }
+    }
+
     QTimer m_idle;
     int m_flashTime = -1; // while stopped, the flash time to give back
 };
@@ -55,7 +65,12 @@ private:
 
 void StopCursorBlinkWhenIdle(std::chrono::milliseconds timeout)
 {
-    qApp->installEventFilter(new CursorBlinkTimeout(timeout, qApp));
+    static QPointer<CursorBlinkTimeout> watch; // owned by the application, gone with it
+    if (!watch) {
+        watch = new CursorBlinkTimeout(qApp);
+        qApp->installEventFilter(watch);
+    }
+    watch->Restart(timeout);
 }
 
 } // namespace app

@@ -3,9 +3,9 @@
 // One tick of the closing animation on the real main window: the region work
 // and handing the region to the window, without the repaint that follows.
 #include "Unit1.h"
+#include "app/application.h"
 #include "programtest.h"
 
-#include <QApplication>
 #include <QDate>
 
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ BENCHMARK(BM_Timer1Tick);
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    app::Application application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 2;

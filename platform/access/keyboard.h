@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <Qt>
+
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
@@ -13,8 +16,13 @@ namespace platform {
 // - the letter alone presses it too while a button has the focus;
 // - F10 takes the keyboard to the menu bar, as Alt does; there, an item without
 //   a submenu runs at once on its access key, and the keyboard leaves the menu
-//   bar before it runs. Assistive technology is told these keys: an item whose
-//   Alt+letter a button takes is reached by F10 and the letter.
+//   bar before it runs. Assistive technology is told these keys (see
+//   menubaritems.h).
 void InstallWindowKeys(QWidget* window);
+bool HasWindowKeys(const QWidget* window);
+
+// The shown and enabled button of the window whose access key is key: it takes
+// Alt and that key before the menu bar does.
+QAbstractButton* ButtonWithAccessKey(QWidget* window, Qt::Key key);
 
 } // namespace platform

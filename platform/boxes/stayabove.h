@@ -9,8 +9,9 @@ class QWidget;
 
 namespace platform {
 
-// Before the box is shown. The box keeps its own palette and font, which a
-// parent widget would hand down to it.
+// Before the box is shown. The box stays without a parent widget, which would
+// disable it along with a disabled owner and give it the owner's icon in place
+// of the application's.
 void StayAbove(QWidget* box, const QWidget* owner);
 
 } // namespace platform

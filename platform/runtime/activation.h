@@ -49,9 +49,4 @@ private:
     QList<QPair<QPointer<QWidget>, std::function<void()>>> m_forms;
 };
 
-// Enables or disables a form as a whole, as its Enabled property does. Disabling
-// takes the focus from its controls; the control that had it gets it back when
-// the form is enabled again, and has it once the form is activated.
-void SetFormEnabled(QWidget* form, bool enabled);
-
 } // namespace platform

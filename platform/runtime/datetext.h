@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
-// Date to text under a process-wide short-date format and date separator,
-// and the current local date.
+// Today's local date, and a date as the program writes it.
 #pragma once
 
 #include <QDate>
@@ -11,11 +10,7 @@
 
 namespace platform {
 
-void SetDateSeparator(QChar separator);
-void SetShortDateFormat(const QString& format);
-
-// Format letters: d, dd, m, mm, yy, yyyy; "/" stands for the date separator;
-// anything else is copied.
+// Day first, whatever the locale's format: two-digit day, two-digit month and four-digit year joined by "/".
 QString DateToStr(const QDate& date);
 
 // Today's local date; tests may hand in a fixed one (an empty function restores the clock).

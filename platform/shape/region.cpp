@@ -57,22 +57,21 @@ void CombineRgn(Region& destination, const Region& source1, const Region& source
     destination = source1 | source2;
 }
 
+void PrepareForWindowRgn(QWidget* window)
+{
+    if (!WindowSystemCutsToMask())
+        PaintOnlyWithinRegion(window);
+}
+
 void SetWindowRgn(QWidget* window, Region region, bool redraw)
 {
     const QPoint clientOffset = window->geometry().topLeft() - OuterRect(window).topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
     const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
-    if (!SetPaintedRegion(window, mask)) {
-        // A plain rectangle over the whole window, as the window is made whole again, is no shape at all: a window
-        // manager may take the frame from a shaped window. The animation's shapes stay shapes, even covering it.
-        const bool whole = mask.rectCount() == 1 && (Region(window->rect()) - mask).isEmpty();
-        const ShapeChange change;
-        if (whole)
-            window->clearMask();
-        else
-            window->setMask(mask);
-        SetInputShape(window, whole ? Region() : mask);
-    }
+    if (PaintsOnlyWithinRegion(window))
+        SetPaintedRegion(window, mask);
+    else
+        SetCutRegion(window, mask);
     if (redraw)
         window->update();
 }

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 // Window regions: only the part of a window inside its region is drawn and
 // takes the mouse. Coordinates are relative to the window's outer top-left
-// corner, frame included; right and bottom edges are exclusive.
+// corner, frame included; right and bottom edges are exclusive. How a window
+// is cut to its region depends on the window system: x11shape.h where it cuts
+// windows to their mask, waylandshape.h where it does not.
 #pragma once
 
 #include <QRegion>
@@ -24,6 +26,10 @@ Region CreateRectRgn(int left, int top, int right, int bottom);
 Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 
 void CombineRgn(Region& destination, const Region& source1, const Region& source2, CombineMode mode);
+
+// Before the window is first shown, for a window that is to take regions: some window systems draw a window
+// cut to a region only as it was prepared at its creation.
+void PrepareForWindowRgn(QWidget* window);
 
 // The window takes over the region; an empty one hides the whole window. Where the window system draws the frame,
 // the region is moved onto the part the program draws, and the frame takes no mouse input where the window is cut

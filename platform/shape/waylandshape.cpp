@@ -14,11 +14,6 @@ namespace {
 // Marks a window prepared by PaintOnlyWithinRegion.
 constexpr char PreparedProperty[] = "platform_paintsOnlyWithinRegion";
 
-bool Prepared(const QWidget* window)
-{
-    return window->property(PreparedProperty).toBool();
-}
-
 // Qt repaints a child's part of the window only when the child itself is dirty.
 void UpdateAll(QWidget* window)
 {
@@ -66,9 +61,14 @@ bool WindowSystemCutsToMask()
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask)
+bool PaintsOnlyWithinRegion(const QWidget* window)
 {
-    if (windowSystemCutsToMask || Prepared(window))
+    return window->property(PreparedProperty).toBool();
+}
+
+void PaintOnlyWithinRegion(QWidget* window)
+{
+    if (PaintsOnlyWithinRegion(window))
         return;
     window->setProperty(PreparedProperty, true);
     // From its creation on: the window system blends only a surface created with an alpha channel. The window
@@ -82,10 +82,8 @@ void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask)
     }
 }
 
-bool SetPaintedRegion(QWidget* window, const QRegion& region)
+void SetPaintedRegion(QWidget* window, const QRegion& region)
 {
-    if (!Prepared(window))
-        return false;
     // Qt clips a child's painting, and its children's, to the child's mask, and repaints the window where a
     // mask uncovers it. A top level's own mask would not do: Qt repaints it only within the mask, so what was
     // drawn outside would stay.
@@ -115,7 +113,6 @@ bool SetPaintedRegion(QWidget* window, const QRegion& region)
         }
         handle->setMask(whole ? QRegion() : input);
     }
-    return true;
 }
 
 } // namespace platform

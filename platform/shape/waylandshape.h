@@ -15,14 +15,12 @@ namespace platform {
 // True where the window system cuts a top-level window to its mask by itself.
 bool WindowSystemCutsToMask();
 
-// Before the window is first shown. Where the window system cuts windows to
-// their mask, the window is left as it is.
-void PaintOnlyWithinRegion(QWidget* window, bool windowSystemCutsToMask = WindowSystemCutsToMask());
+// Before the window is first shown: from then on it paints nothing outside its region.
+void PaintOnlyWithinRegion(QWidget* window);
+bool PaintsOnlyWithinRegion(const QWidget* window);
 
-// For a window prepared above: it paints, and takes the mouse, only within
-// region (relative to the window, frame excluded); a frame that Qt draws itself
-// is drawn whole and takes the mouse whole. False, and nothing done, for any
-// other window.
-bool SetPaintedRegion(QWidget* window, const QRegion& region);
+// For a window prepared above: it paints, and takes the mouse, only within region (relative to the window, frame
+// excluded); a frame that Qt draws itself is drawn whole and takes the mouse whole.
+void SetPaintedRegion(QWidget* window, const QRegion& region);
 
 } // namespace platform

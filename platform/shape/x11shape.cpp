@@ -53,48 +53,69 @@ xcb_connection_t* Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-} // namespace
-
-ShapeChange::ShapeChange()
-{
-    if (xcb_connection_t* connection = Connection())
-        xcb_grab_server(connection);
-}
-
-ShapeChange::~ShapeChange()
-{
-    if (xcb_connection_t* connection = Connection()) {
-        xcb_ungrab_server(connection);
-        xcb_flush(connection);
+// While one lives, other X clients wait: the window's shape and its frame's input shape, set one request after
+// another with round trips between, change at once for them.
+class ServerGrab {
+public:
+    explicit ServerGrab(xcb_connection_t* connection)
+        : m_connection(connection)
+    {
+        if (m_connection)
+            xcb_grab_server(m_connection);
     }
-}
+    ~ServerGrab()
+    {
+        if (m_connection) {
+            xcb_ungrab_server(m_connection);
+            xcb_flush(m_connection);
+        }
+    }
+    ServerGrab(const ServerGrab&) = delete;
+    ServerGrab& operator=(const ServerGrab&) = delete;
 
-void SetInputShape(QWidget* window, const QRegion& region)
+private:
+    xcb_connection_t* m_connection;
+};
+
+// The window and its frame take the mouse only within region and on the frame's own parts; an empty region
+// restores the whole window and frame.
+void SetInputShape(xcb_connection_t* connection, QWidget* window, const QRegion& region)
 {
-    xcb_connection_t* connection = Connection();
-    if (!connection || !window->windowHandle())
-        return;
     const auto client = static_cast<xcb_window_t>(window->winId());
     SetShape(connection, client, region);
     const xcb_window_t frame = Frame(connection, client);
-    if (frame != XCB_NONE) {
-        xcb_get_geometry_reply_t* outer
-            = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
-        xcb_translate_coordinates_reply_t* inner = xcb_translate_coordinates_reply(
-            connection, xcb_translate_coordinates(connection, client, frame, 0, 0), nullptr);
-        if (outer && inner) {
-            // The frame's own parts, title bar and borders, and of the window only what the region keeps.
-            const QRect clientRect(QPoint(inner->dst_x, inner->dst_y), window->size());
-            const QRegion frameShape = region.isEmpty()
-                                           ? QRegion()
-                                           : QRegion(0, 0, outer->width, outer->height) - clientRect
-                                                 + region.translated(clientRect.topLeft()).intersected(clientRect);
-            SetShape(connection, frame, frameShape);
-        }
-        std::free(outer);
-        std::free(inner);
+    if (frame == XCB_NONE)
+        return;
+    xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
+    xcb_translate_coordinates_reply_t* inner = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, client, frame, 0, 0), nullptr);
+    if (outer && inner) {
+        // The frame's own parts, title bar and borders, and of the window only what the region keeps.
+        const QRect clientRect(QPoint(inner->dst_x, inner->dst_y), window->size());
+        const QRegion frameShape = region.isEmpty()
+                                       ? QRegion()
+                                       : QRegion(0, 0, outer->width, outer->height) - clientRect
+                                             + region.translated(clientRect.topLeft()).intersected(clientRect);
+        SetShape(connection, frame, frameShape);
     }
-    xcb_flush(connection);
+    std::free(outer);
+    std::free(inner);
+}
+
+} // namespace
+
+void SetCutRegion(QWidget* window, const QRegion& region)
+{
+    // The animation's shapes stay shapes, even covering the window; only the window made whole again has none.
+    const bool whole = region.rectCount() == 1 && (QRegion(window->rect()) - region).isEmpty();
+    xcb_connection_t* connection = window->windowHandle() ? Connection() : nullptr;
+    const ServerGrab grab(connection);
+    if (whole)
+        window->clearMask();
+    else
+        window->setMask(region);
+    if (connection)
+        SetInputShape(connection, window, whole ? QRegion() : region);
 }
 
 } // namespace platform

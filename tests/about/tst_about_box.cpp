@@ -362,5 +362,5 @@ void TestAboutBox::comesBackWhereDismissed()
     QVERIFY(DismissAboutBox());
 }
 
-QTEST_MAIN(TestAboutBox)
+PROGRAMTEST_MAIN(TestAboutBox)
 #include "tst_about_box.moc"

@@ -64,5 +64,5 @@ void TestAboutSoak::twoHundredAboutCycles()
     QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 
-QTEST_MAIN(TestAboutSoak)
+PROGRAMTEST_MAIN(TestAboutSoak)
 #include "tst_about_soak.moc"

@@ -93,5 +93,5 @@ void TestToolkitLanguage::boxesKeepTheirTexts()
     QVERIFY2(confirm.isEmpty(), qPrintable(confirm));
 }
 
-QTEST_MAIN(TestToolkitLanguage)
+PROGRAMTEST_MAIN(TestToolkitLanguage)
 #include "tst_toolkit_language.moc"

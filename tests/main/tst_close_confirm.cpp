@@ -247,5 +247,5 @@ void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
     Main->Timer1->stop();
 }
 
-QTEST_MAIN(TestCloseConfirm)
+PROGRAMTEST_MAIN(TestCloseConfirm)
 #include "tst_close_confirm.moc"

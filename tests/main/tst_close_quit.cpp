@@ -86,5 +86,5 @@ void TestCloseQuit::yesEndsTheProgram()
     QVERIFY(!Main->isVisible());
 }
 
-QTEST_MAIN(TestCloseQuit)
+PROGRAMTEST_MAIN(TestCloseQuit)
 #include "tst_close_quit.moc"

@@ -44,5 +44,5 @@ void TestClosingSoak::tenThousandTicks()
     Main->clearMask();
 }
 
-QTEST_MAIN(TestClosingSoak)
+PROGRAMTEST_MAIN(TestClosingSoak)
 #include "tst_closing_soak.moc"

@@ -5,7 +5,6 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "app/style.h"
 #include "platform/runtime/formscale.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "app/style.h"
 #include "core/age.h"
 #include "platform/runtime/datetext.h"
 #include "platform/runtime/guard.h"

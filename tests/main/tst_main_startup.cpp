@@ -6,7 +6,6 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "app/style.h"
 #include "platform/runtime/formscale.h"
 
 #include <QApplication>
@@ -18,6 +17,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace programtest;

@@ -6,7 +6,6 @@
 #include "programfixture.h"
 
 #include "Unit1.h"
-#include "app/style.h"
 
 #include <QApplication>
 #include <QTest>

@@ -146,5 +146,5 @@ void TestReadableColours::underScheme()
     AboutBox->hide();
 }
 
-QTEST_MAIN(TestReadableColours)
+PROGRAMTEST_MAIN(TestReadableColours)
 #include "tst_readable_colours.moc"

@@ -183,5 +183,5 @@ void TestShapeAnimation::outerSizeIsReadAtEachTick()
     Main->clearMask();
 }
 
-QTEST_MAIN(TestShapeAnimation)
+PROGRAMTEST_MAIN(TestShapeAnimation)
 #include "tst_shape_animation.moc"

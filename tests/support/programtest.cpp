@@ -4,8 +4,6 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
-#include "app/style.h"
-#include "app/toolkitlanguage.h"
 #include "platform/runtime/datetext.h"
 #include "platform/runtime/formscale.h"
 #include "platform/runtime/guard.h"
@@ -65,10 +63,12 @@ QString StatusLine(const QDate& today)
 
 bool StartProgram(const QDate& today)
 {
+    if (!dynamic_cast<app::Application*>(QCoreApplication::instance())) {
+        qWarning("not the program's application: start the suite with PROGRAMTEST_MAIN");
+        return false;
+    }
     QuietOffscreenNotes();
     SetToday(today);
-    QApplication::setStyle(new app::ProgramStyle);
-    app::LoadToolkitTranslations();
     new TMain;
     new TAboutBox;
     Main->show();

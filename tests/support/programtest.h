@@ -5,7 +5,7 @@
 // program's modal message boxes.
 #pragma once
 
-#include "app/style.h"
+#include "app/application.h"
 
 #include <QApplication>
 #include <QDate>
@@ -37,8 +37,9 @@ void QuietOffscreenNotes();
 // The status line that an activation on that day writes.
 QString StatusLine(const QDate& today);
 
-// The platform style, one TMain and one TAboutBox, Main shown, active and
-// through its first activation on that day. False (with a message) on failure.
+// One TMain and one TAboutBox, Main shown, active and through its first
+// activation on that day, in the program's application (PROGRAMTEST_MAIN).
+// False (with a message) on failure.
 bool StartProgram(const QDate& today);
 void StopProgram();
 
@@ -140,12 +141,11 @@ private:
 
 } // namespace programtest
 
-// The main() of a window suite: a QApplication with the program's style, as app/main.cpp makes it.
+// The main() of a window suite: the program's application, as app/main.cpp makes it.
 #define PROGRAMTEST_MAIN(TestClass)                                                                                    \
     int main(int argc, char* argv[])                                                                                   \
     {                                                                                                                  \
-        QApplication application(argc, argv);                                                                          \
-        QApplication::setStyle(new app::ProgramStyle);                                                                 \
+        app::Application application(argc, argv);                                                                      \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

@@ -124,5 +124,5 @@ void TestAccessibleEvents::newDay()
     SetToday(Today);
 }
 
-QTEST_MAIN(TestAccessibleEvents)
+PROGRAMTEST_MAIN(TestAccessibleEvents)
 #include "tst_accessible_events.moc"

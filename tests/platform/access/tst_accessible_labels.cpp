@@ -3,9 +3,10 @@
 // What assistive technology reads from the result labels and the entry, in
 // process: their names are the headings beside them, their text what they
 // show, and each is labelled by its heading.
+#include "programtest.h"
+
 #include "Unit1.h"
 #include "Unit2.h"
-#include "app/style.h"
 #include "platform/runtime/datetext.h"
 
 #include <QAccessible>
@@ -51,7 +52,6 @@ QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
 void TestAccessibleLabels::initTestCase()
 {
     platform::SetClock([] { return QDate(2007, 2, 28); });
-    QApplication::setStyle(new app::ProgramStyle);
     m_main = std::make_unique<TMain>();
     m_about = std::make_unique<TAboutBox>();
     Main->show();
@@ -267,5 +267,5 @@ void TestAccessibleLabels::entryReadAsOneLine()
     QCOMPARE(text->selectionCount(), 0);
 }
 
-QTEST_MAIN(TestAccessibleLabels)
+PROGRAMTEST_MAIN(TestAccessibleLabels)
 #include "tst_accessible_labels.moc"

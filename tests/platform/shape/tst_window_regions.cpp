@@ -272,7 +272,7 @@ void TestWindowRegions::windowPaintsOnlyWithinItsRegion()
 
     LaidOutWindow laidOut;
     QWidget& window = laidOut.window;
-    platform::PaintOnlyWithinRegion(&window, false);
+    platform::PaintOnlyWithinRegion(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
