@@ -3,11 +3,9 @@
 // What assistive technology reads from the result labels and the entry, in
 // process: their names are the headings beside them, their text what they
 // show, and each is labelled by its heading.
-#include "programtest.h"
+#include "programfixture.h"
 
 #include "Unit1.h"
-#include "Unit2.h"
-#include "platform/runtime/datetext.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,14 +16,12 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
 #include <utility>
 
 class TestAccessibleLabels : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void names_data();
     void names();
     void resultsAreReadAsText();
@@ -39,8 +35,7 @@ private slots:
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
-    std::unique_ptr<TMain> m_main;
-    std::unique_ptr<TAboutBox> m_about;
+    programtest::ProgramFixture m_program;
 };
 
 QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
@@ -51,19 +46,8 @@ QAccessibleInterface* TestAccessibleLabels::Accessible(const char* name)
 
 void TestAccessibleLabels::initTestCase()
 {
-    platform::SetClock([] { return QDate(2007, 2, 28); });
-    m_main = std::make_unique<TMain>();
-    m_about = std::make_unique<TAboutBox>();
-    Main->show();
-    QVERIFY(QTest::qWaitForWindowActive(Main));
-    QTRY_COMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
-}
-
-void TestAccessibleLabels::cleanupTestCase()
-{
-    m_about.reset();
-    m_main.reset();
-    platform::SetClock({});
+    QVERIFY(m_program.Start(QDate(2007, 2, 28)));
+    QCOMPARE(Main->Edit1->text(), QStringLiteral("28/02/2007"));
 }
 
 void TestAccessibleLabels::names_data()
@@ -104,10 +88,8 @@ void TestAccessibleLabels::resultsAreReadAsText()
         QCOMPARE(text->characterCount(), 0); // empty boxes at start
     }
 
-    Main->Edit1->setFocus();
-    Main->Edit1->selectAll();
-    QTest::keyClicks(Main->Edit1, QStringLiteral("03/11/2000"));
-    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    programtest::Type(QStringLiteral("03/11/2000"));
+    programtest::ClickCalcola();
 
     const QList<QPair<const char*, QString>> shown{{"Label4", QStringLiteral("55392")},
                                                    {"Label5", QStringLiteral("2308")},
