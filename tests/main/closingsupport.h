@@ -51,7 +51,7 @@ struct AnimationTable {
     const Tick& After(int k, bool startShrinking) const;
 };
 
-// The stored client size as this system's fonts scale it, and its frame.
+// The stored client size as the suites' fonts scale it, framed on the offscreen platform: 164 x 251.
 extern const AnimationTable StoredSize;
 
 // Gives Main's client area the size that makes its outer size W x H; false if it did not take.
