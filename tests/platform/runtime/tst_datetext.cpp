@@ -9,10 +9,7 @@ class TestDateText : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        platform::SetClock({});
-    }
+    void cleanup() { platform::SetClock({}); }
 
     void dateToStr_data()
     {
