@@ -250,6 +250,29 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertNotIn(DAYS, said)
         self.assertNotIn(HOURS, said)
 
+    def test_about_box_read_whole(self):
+        ORCA.wait_for_quiet()
+        mark = ORCA.mark()
+        self.program.key("alt+i")
+        box = self.program.box("Informazione")
+        # Its texts as the box shows them, top to bottom; the three dots Orca speaks as words.
+        texts = [label.name for label in flows.find_all(box, lambda acc: acc.getRole() == pyatspi().ROLE_LABEL
+                                                         and acc.name)]
+        self.assertEqual(len(texts), 5, texts)
+        words = [text.replace("...", "").strip() for text in texts]
+        heard = ORCA.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
+        ORCA.wait_for_quiet()
+        heard = all_said(ORCA.since(mark))
+        print(f"the About box: {ORCA.since(mark)!r}", file=sys.stderr)
+        self.assertIn("Informazione", heard)
+        for text in words:
+            self.assertEqual(heard.count(text), 1, f"{text!r} in {heard!r}")
+        positions = [heard.index(text) for text in words]
+        self.assertEqual(positions, sorted(positions), heard)
+        mark = ORCA.mark()
+        self.program.key("Return")
+        ORCA.wait_for(mark, lambda heard: ENTRY.strip() in all_said(heard), "the entry spoken again after the box")
+
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")
         mark = ORCA.mark()

@@ -37,6 +37,7 @@ private slots:
     void entryReadAsOneLine();
     void buttonReadAsQtReadsOne();
     void focusTellsTheResultsShown();
+    void aboutBoxIsAMessageBox();
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
@@ -321,6 +322,15 @@ void TestAccessibleLabels::focusTellsTheResultsShown()
     Main->Label6->clear();
     QCOMPARE(Accessible("Button1")->text(QAccessible::Description), QString());
     QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint);
+}
+
+// Met as a message box, as Qt's own about box is, so that a screen reader reads all its texts.
+void TestAccessibleLabels::aboutBoxIsAMessageBox()
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(AboutBox);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Informazione"));
 }
 
 QTEST_MAIN(TestAccessibleLabels)
