@@ -116,6 +116,7 @@ class ScreenReaderTest(unittest.TestCase):
                     self.program.key("Tab")
                     wait_until(lambda: has_state(self.program.button(), pyatspi().STATE_FOCUSED), 10,
                                "the button to take the focus")
+                    ORCA.wait_for_quiet()  # the button presented, with the results it is described by
                 mark = ORCA.mark()
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
@@ -199,8 +200,11 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertIn(ENTRY.strip(), said)
         for heading in (AGE_LINE, DAYS, HOURS):
             self.assertNotIn(heading, said)  # nothing calculated yet
-        print(f"Tab to the button, before a result: {self.focus_by_tab(self.program.button)!r}", file=sys.stderr)
-        print(f"Tab to the entry, before a result: {self.focus_by_tab(self.program.entry)!r}", file=sys.stderr)
+        for widget in (self.program.button, self.program.entry):
+            heard = self.focus_by_tab(widget)
+            print(f"Tab, before a result: {heard!r}", file=sys.stderr)
+            for heading in (AGE_LINE, DAYS, HOURS):
+                self.assertNotIn(heading, all_said(heard))
 
         first = datetime.date(2007, 11, 3)
         self.type_entry(first.strftime("%d/%m/%Y"))
@@ -214,6 +218,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         heard = self.focus_by_tab(self.program.button)
         print(f"Tab to the button, after a result: {heard!r}", file=sys.stderr)
+        self.assertToldResults(all_said(heard), first, "the focus on the button")
         said = self.where_am_i()
         print(f"where am I on the button: {said!r}", file=sys.stderr)
         self.assertIn("Calcola", said)
