@@ -260,12 +260,12 @@ class ScreenReaderTest(unittest.TestCase):
         mark = ORCA.mark()
         self.program.key("alt+i")
         box = self.program.box("Informazione")
-        # Its texts as the box shows them, top to bottom; the three dots Orca speaks as words.
+        # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
         texts = [label.name for label in flows.find_all(box, lambda acc: acc.getRole() == pyatspi().ROLE_LABEL
                                                          and acc.name)]
         self.assertEqual(len(texts), 5, texts)
         words = [text.replace("...", "").strip() for text in texts]
-        heard = ORCA.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
+        ORCA.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
         ORCA.wait_for_quiet()
         heard = all_said(ORCA.since(mark))
         print(f"the About box: {ORCA.since(mark)!r}", file=sys.stderr)
