@@ -4,6 +4,7 @@
 
 #include "Unit2.h"
 #include "core/age.h"
+#include "platform/access/accessiblelabel.h"
 #include "platform/access/contrast.h"
 #include "platform/access/keyboard.h"
 #include "platform/access/statuspanel.h"
@@ -79,6 +80,9 @@ TMain::TMain(QWidget* parent)
     SetupColours();
     SetupTimer();
     ResultsAnnouncement = new platform::Announcement(this);
+    // The results reached from where the focus is, with or without moving it.
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Button1})
+        platform::DescribeWithValues(control, {Label6, Label5, Label4});
     ScaleToFont();
     ConnectHandlers();
 

@@ -3,6 +3,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "platform/access/accessibledialog.h"
 #include "platform/access/contrast.h"
 #include "platform/boxes/placement.h"
 #include "platform/boxes/stayabove.h"
@@ -22,6 +23,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent)
 {
     AboutBox = this;
+    platform::ReadAsMessageBox(staticMetaObject); // before anything can ask for its interface
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);

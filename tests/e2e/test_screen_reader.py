@@ -116,6 +116,7 @@ class ScreenReaderTest(unittest.TestCase):
                     self.program.key("Tab")
                     wait_until(lambda: has_state(self.program.button(), pyatspi().STATE_FOCUSED), 10,
                                "the button to take the focus")
+                    ORCA.wait_for_quiet()  # the button presented, with the results it is described by
                 mark = ORCA.mark()
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
@@ -169,6 +170,113 @@ class ScreenReaderTest(unittest.TestCase):
         print(f"flat review: {lines!r}", file=sys.stderr)
         wanted = [AGE_LINE, results[AGE_LINE], DAYS, results[DAYS], HOURS, results[HOURS]]
         self.assertEqual([line for line in lines if line in wanted], wanted, lines)
+
+    def where_am_i(self):
+        """What Orca's basic "where am I" (KP_Enter, desktop layout) says of the focused object."""
+        ORCA.wait_for_quiet()
+        mark = ORCA.mark()
+        self.program.key("KP_Enter")
+        ORCA.wait_for(mark, lambda heard: heard, "Orca to answer where am I")
+        ORCA.wait_for_quiet()
+        return all_said(ORCA.since(mark))
+
+    def focus_by_tab(self, widget):
+        """What Orca says as Tab moves the focus to widget."""
+        ORCA.wait_for_quiet()
+        mark = ORCA.mark()
+        self.program.key("Tab")
+        wait_until(lambda: has_state(widget(), pyatspi().STATE_FOCUSED), 10, "Tab to move the focus")
+        ORCA.wait_for(mark, lambda heard: heard, "Orca to present the new focus")
+        ORCA.wait_for_quiet()
+        return ORCA.since(mark)
+
+    def assertToldResults(self, said, birth, where):
+        for part in spoken_results(birth, self.today):
+            self.assertEqual(said.count(part), 1, f"{where}: {part!r} in {said!r}")
+
+    def test_where_am_i_tells_the_results_shown(self):
+        said = self.where_am_i()
+        print(f"where am I at start: {said!r}", file=sys.stderr)
+        self.assertIn(ENTRY.strip(), said)
+        for heading in (AGE_LINE, DAYS, HOURS):
+            self.assertNotIn(heading, said)  # nothing calculated yet
+        for widget in (self.program.button, self.program.entry):
+            heard = self.focus_by_tab(widget)
+            print(f"Tab, before a result: {heard!r}", file=sys.stderr)
+            for heading in (AGE_LINE, DAYS, HOURS):
+                self.assertNotIn(heading, all_said(heard))
+
+        first = datetime.date(2007, 11, 3)
+        self.type_entry(first.strftime("%d/%m/%Y"))
+        mark = ORCA.mark()
+        self.program.key("alt+c")
+        self.assertResultsSpokenOnce(mark, first)
+        said = self.where_am_i()
+        print(f"where am I on the entry after a result: {said!r}", file=sys.stderr)
+        self.assertIn(ENTRY.strip(), said)
+        self.assertToldResults(said, first, "where am I on the entry")
+
+        heard = self.focus_by_tab(self.program.button)
+        print(f"Tab to the button, after a result: {heard!r}", file=sys.stderr)
+        self.assertToldResults(all_said(heard), first, "the focus on the button")
+        said = self.where_am_i()
+        print(f"where am I on the button: {said!r}", file=sys.stderr)
+        self.assertIn("Calcola", said)
+        self.assertToldResults(said, first, "where am I on the button")
+
+        # A new calculation from the button: what is told follows what is shown.
+        heard = self.focus_by_tab(self.program.entry)
+        print(f"Tab to the entry, after a result: {heard!r}", file=sys.stderr)
+        second = datetime.date(1990, 6, 15)
+        self.type_entry(second.strftime("%d/%m/%Y"))
+        self.focus_by_tab(self.program.button)
+        mark = ORCA.mark()
+        self.program.key("space")
+        self.assertResultsSpokenOnce(mark, second)
+        said = self.where_am_i()
+        self.assertToldResults(said, second, "where am I after a second result")
+        self.assertNotIn(expected_results(first, self.today)[DAYS], said)
+
+        # A date that does not decode empties the days and the hours; the age line stays, as shown.
+        self.focus_by_tab(self.program.entry)
+        self.type_entry("1/1/2000")
+        mark = ORCA.mark()
+        self.program.key("alt+c")
+        self.program.box("Error")
+        ORCA.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                      "the error box to be spoken")
+        self.program.key("Return")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10, "the entry's focus back")
+        said = self.where_am_i()
+        print(f"where am I after the error: {said!r}", file=sys.stderr)
+        shown = self.program.results()
+        self.assertEqual((shown[DAYS], shown[HOURS]), ("", ""))
+        self.assertIn(f"{AGE_LINE} {shown[AGE_LINE]}", said)
+        self.assertNotIn(DAYS, said)
+        self.assertNotIn(HOURS, said)
+
+    def test_about_box_read_whole(self):
+        ORCA.wait_for_quiet()
+        mark = ORCA.mark()
+        self.program.key("alt+i")
+        box = self.program.box("Informazione")
+        # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
+        texts = [label.name for label in flows.find_all(box, lambda acc: acc.getRole() == pyatspi().ROLE_LABEL
+                                                         and acc.name)]
+        self.assertEqual(len(texts), 5, texts)
+        words = [text.replace("...", "").strip() for text in texts]
+        ORCA.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
+        ORCA.wait_for_quiet()
+        heard = all_said(ORCA.since(mark))
+        print(f"the About box: {ORCA.since(mark)!r}", file=sys.stderr)
+        self.assertIn("Informazione", heard)
+        for text in words:
+            self.assertEqual(heard.count(text), 1, f"{text!r} in {heard!r}")
+        positions = [heard.index(text) for text in words]
+        self.assertEqual(positions, sorted(positions), heard)
+        mark = ORCA.mark()
+        self.program.key("Return")
+        ORCA.wait_for(mark, lambda heard: ENTRY.strip() in all_said(heard), "the entry spoken again after the box")
 
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")
