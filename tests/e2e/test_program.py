@@ -344,7 +344,8 @@ class Program:
         def agree():
             found = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
                                 f"^{re.escape(window.name)}$").stdout.decode().split()
-            return found[0] if len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window) else None
+            return found[0] if len(found) == 1 and tuple(
+                round(value * DESKTOP.x_scale) for value in DESKTOP.geometry(found[0])) == extents(window) else None
         return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):
