@@ -344,7 +344,8 @@ class Program:
         def agree():
             found = DESKTOP.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
                                 f"^{re.escape(window.name)}$").stdout.decode().split()
-            return found[0] if len(found) == 1 and DESKTOP.geometry(found[0]) == extents(window) else None
+            return found[0] if len(found) == 1 and tuple(
+                round(value * DESKTOP.x_scale) for value in DESKTOP.geometry(found[0])) == extents(window) else None
         return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):
@@ -863,12 +864,21 @@ class GnomeTest(unittest.TestCase):
         self.program = Program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
         width, height = surface_size(self.program.output(lines=10 ** 7))
         # Where the window lies on the screen: the pointer's entry into it says.
-        aqua = wait_until(lambda: colour_box(DESKTOP.screenshot(), AQUA), 10, "the aqua client area on screen")
-        DESKTOP.park_pointer()
-        DESKTOP.move_pointer(aqua[0], aqua[1])
-        entered = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7)), 10,
-                             "the pointer to enter the window")
-        _, sx, sy = entered[-1]
+        def entered_at_aqua():
+            # The aqua first seen may be a window just gone, or one not yet taking the pointer: looked for again.
+            aqua = colour_box(DESKTOP.screenshot(), AQUA)
+            if aqua is None:
+                return None
+            seen = len(pointer_entries(self.program.output(lines=10 ** 7)))
+            DESKTOP.park_pointer()
+            DESKTOP.move_pointer(aqua[0], aqua[1])
+            try:
+                entries = wait_until(lambda: pointer_entries(self.program.output(lines=10 ** 7))[seen:], 2,
+                                     "the pointer to enter the window")
+            except AssertionError:
+                return None
+            return aqua, entries[-1]
+        aqua, (_, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
         scale = DESKTOP.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
@@ -877,6 +887,7 @@ class GnomeTest(unittest.TestCase):
 
         self.program.key("alt+F4")
         box = self.program.box("Confirm")
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
         regions = wait_until(lambda: input_regions(self.program.output(lines=10 ** 7)), 10,
                              "a first input region")
         first = regions[0]
@@ -886,10 +897,29 @@ class GnomeTest(unittest.TestCase):
 
         # The title bar, drawn whole all along, takes every click; the bottom middle,
         # cut away all along, none.
+        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
+        # moment: a click the box takes is the box's, and is made again.
+        def click(x, y):
+            """The surface that took a click at x, y of the window, or None."""
+            since = len(self.program.output(lines=10 ** 7))
+            DESKTOP.click_at(*on_screen(x, y))
+            try:
+                return wait_until(lambda: pressed_surfaces(self.program.output(lines=10 ** 7), since), 2,
+                                  "the press to reach the program")[0]
+            except AssertionError:
+                return None
+            finally:
+                time.sleep(0.3)  # spread over a whole cycle of the animation
         clicks = 10
-        for _ in range(clicks):
-            DESKTOP.click_at(*on_screen(width // 3, 4))
-            time.sleep(0.3)  # spread over a whole cycle of the animation
+        main = main_surface(self.program.output(lines=10 ** 7))
+        taken = []
+        for _ in range(2 * clicks):
+            surface = click(width // 3, 4)
+            if surface in (main, None):
+                taken.append(surface == main)
+            if len(taken) == clicks:
+                break
+        since = len(self.program.output(lines=10 ** 7))
         for _ in range(clicks):
             DESKTOP.click_at(*on_screen(width // 2, height - 6))
             time.sleep(0.3)
@@ -899,7 +929,8 @@ class GnomeTest(unittest.TestCase):
         regions = input_regions(log)
         self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
                          "a region leaving out the title bar")
-        self.assertEqual(presses_on(log, main_surface(log)), clicks, "clicks taken by the window")
+        self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
+        self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 
 
 class Rects:
@@ -950,18 +981,19 @@ def pointer_entries(log):
             re.findall(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+), (-?[\d.]+), (-?[\d.]+)\)", log)]
 
 
-def presses_on(log, surface):
-    """Left-button presses that reached the program while the pointer was on surface."""
-    inside, presses = None, 0
-    for line in log.splitlines():
-        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line)
+def pressed_surfaces(log, since=0):
+    """The surface the pointer was on at each left-button press that reached the program after the
+    log's first since characters."""
+    inside, pressed = None, []
+    for line in re.finditer(r".*", log):
+        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line.group())
         if entered:
             inside = entered.group(1)
-        elif re.search(r"wl_pointer@\d+\.leave\(", line):
+        elif re.search(r"wl_pointer@\d+\.leave\(", line.group()):
             inside = None
-        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line) and inside == surface:
-            presses += 1
-    return presses
+        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line.group()) and line.start() >= since:
+            pressed.append(inside)
+    return pressed
 
 
 def colour_box(screen, colour):
