@@ -10,72 +10,40 @@ Orca starts once for the suite; each test starts the program anew.
 """
 
 import datetime
-import os
 import sys
 import time
-import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import test_program as flows  # noqa: E402
-from screenreader import Orca  # noqa: E402
-from test_program import (AGE_LINE, DAYS, EMPTY_TEXT, ENTRY, HOURS, Program, expected_results,  # noqa: E402
-                          has_state, park_pointer, text_of)
-from virtualdesktop import wait_until  # noqa: E402
+from driver.accessible import has_state, pyatspi, showing, text_of
+from driver.screenreader import Orca, all_said, spoken_results
+from driver.session import DesktopTest, main
+from driver.texts import AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, expected_results
+from driver.waiting import wait_until
 
-ORCA = None
 CHORD_TRIES = 10
-CONFIRM_TEXT = "Termino ora? ?"
-# The error box's lines, as Orca speaks them.
-ERROR_LINES = ("ERRORE:", "La dta di nascita va scritta correttamente", "GG/MM/AAAA  esempio  03/11/2007")
+SETTLE = 0.8  # time given to whatever else Orca may still say
 
 
-def setUpModule():
-    global ORCA
-    flows.setUpModule()
-    ORCA = Orca(flows.DESKTOP).start()
+class ScreenReaderTest(DesktopTest):
+    orca = None
 
+    @classmethod
+    def setUpClass(cls):
+        # Orca starts once for the suite, on its desktop.
+        cls.orca = Orca(cls.session.desktop).start()
 
-def tearDownModule():
-    flows.tearDownModule()
-
-
-def pyatspi():
-    return flows.pyatspi
-
-
-def spoken_results(birth, today):
-    """Each heading with its value, as the window shows them; independent of how Orca joins them."""
-    results = expected_results(birth, today)
-    return [f"{heading} {results[heading]}" for heading in (AGE_LINE, DAYS, HOURS)]
-
-
-def program_today(program):
-    """The day the program counts up to, from its status line (" Abbiamo Calcolato fino al: 17.12.2026")."""
-    day, month, year = (int(part) for part in program.status_line().rsplit(" ", 1)[1].split("."))
-    return datetime.date(year, month, day)
-
-
-def all_said(heard):
-    return " ".join(heard)
-
-
-class ScreenReaderTest(unittest.TestCase):
     def setUp(self):
-        self.start = ORCA.mark()
-        self.program = Program()
-        park_pointer()
+        self.start = self.orca.mark()
+        self.program = self.start_program()
+        self.park_pointer()
         # Orca has met the window and its entry before the test speaks to it.
-        ORCA.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
-        self.today = program_today(self.program)
-        self.today_entry = self.today.strftime("%d/%m/%Y")
-
-    def tearDown(self):
-        self.program.finish(self)
+        self.orca.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
+        self.today = self.program.today()
+        self.today_entry = self.program.today_entry()
 
     def type_entry(self, text):
         """The entry set to text, and what Orca says of that said."""
         self.program.type_entry(text)
-        ORCA.wait_for_quiet()
+        self.orca.wait_for_quiet()
 
     def keys(self, *steps):
         """xdotool steps, such as ("keydown", "alt"), with the given pauses (seconds) between them."""
@@ -83,22 +51,22 @@ class ScreenReaderTest(unittest.TestCase):
             if isinstance(step, (int, float)):
                 time.sleep(step)
             else:
-                flows.DESKTOP.xdotool(*step)
+                self.desktop.xdotool(*step)
 
     def assertResultsSpokenOnce(self, mark, birth):
-        parts = spoken_results(birth, self.today)
-        heard = ORCA.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
-                              f"Orca to speak {parts}")
+        parts = spoken_results(expected_results(birth, self.today))
+        heard = self.orca.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
+                                   f"Orca to speak {parts}")
         # Whatever else Orca may still say comes within a moment; none of it repeats a result.
-        time.sleep(flows.SETTLE)
-        heard = ORCA.since(mark)
+        time.sleep(SETTLE)
+        heard = self.orca.since(mark)
         self.assertEqual({part: all_said(heard).count(part) for part in parts}, {part: 1 for part in parts}, heard)
         self.assertNotIn("Chiudi", all_said(heard))
         return heard
 
     def test_start_reads_the_whole_date_selected(self):
-        heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
-                              "Orca to read the selection in the entry")
+        heard = self.orca.wait_for(self.start, lambda heard: "selected" in all_said(heard),
+                                   "Orca to read the selection in the entry")
         # Said with the focus, or as the text arrives: either way the whole date before "selected".
         self.assertIn(f"{self.today_entry} selected", all_said(heard))
 
@@ -114,9 +82,9 @@ class ScreenReaderTest(unittest.TestCase):
                 self.type_entry(birth.strftime("%d/%m/%Y"))
                 if how == "space on the button":
                     self.program.key("Tab")
-                    wait_until(lambda: has_state(self.program.button(), pyatspi().STATE_FOCUSED), 10,
+                    wait_until(lambda: has_state(self.program.button(), pyatspi.STATE_FOCUSED), 10,
                                "the button to take the focus")
-                mark = ORCA.mark()
+                mark = self.orca.mark()
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
                 print(f"{how}: Orca said {heard!r}", file=sys.stderr)
@@ -130,19 +98,19 @@ class ScreenReaderTest(unittest.TestCase):
             # Orca still busy with the new text, as it is while a person types.
             self.program.type_entry(birth.strftime("%d/%m/%Y"))
             expected = expected_results(birth, self.today)
-            mark = ORCA.mark()
+            mark = self.orca.mark()
             # Alt let go a few milliseconds after C goes down, sooner or later from try to try, as a fast
             # hand does: the screen reader answers for the Alt press meanwhile.
-            flows.DESKTOP.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
-                                  "keyup", "alt", "keyup", "c")
-            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(ORCA.since(mark)), 10,
+            self.desktop.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
+                                 "keyup", "alt", "keyup", "c")
+            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(self.orca.since(mark)), 10,
                        f"Alt+C to give {expected}, or the menu bar to take it")
-            if self.program.results() == expected and "Chiudi" not in all_said(ORCA.since(mark)):
+            if self.program.results() == expected and "Chiudi" not in all_said(self.orca.since(mark)):
                 ran += 1
             else:
-                missed.append(ORCA.since(mark))
+                missed.append(self.orca.since(mark))
                 self.program.key("Escape")  # out of the menu bar, had it opened
-                wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10,
+                wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10,
                            "the entry to have the focus again")
         print(f"Alt+C as one chord ran Calcola {ran} times of {CHORD_TRIES}", file=sys.stderr)
         self.assertEqual(ran, CHORD_TRIES, f"Alt+C ran Calcola {ran} times of {CHORD_TRIES}; "
@@ -152,56 +120,56 @@ class ScreenReaderTest(unittest.TestCase):
     def test_flat_review_reads_each_heading_and_its_value_once(self):
         birth = datetime.date(2007, 11, 3)
         self.type_entry(birth.strftime("%d/%m/%Y"))
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, birth)
         results = expected_results(birth, self.today)
 
         # From the top of the window, line by line, to the status line.
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("Insert+KP_Home")
-        lines = [ORCA.wait_for(mark, lambda heard: heard, "flat review's first line")[-1]]
+        lines = [self.orca.wait_for(mark, lambda heard: heard, "flat review's first line")[-1]]
         while "Abbiamo Calcolato" not in lines[-1]:
             self.assertLess(len(lines), 20, f"no status line reached: {lines}")
-            mark = ORCA.mark()
+            mark = self.orca.mark()
             self.program.key("KP_Page_Up")
-            lines.append(ORCA.wait_for(mark, lambda heard: heard, "flat review's next line")[-1])
+            lines.append(self.orca.wait_for(mark, lambda heard: heard, "flat review's next line")[-1])
         print(f"flat review: {lines!r}", file=sys.stderr)
         wanted = [AGE_LINE, results[AGE_LINE], DAYS, results[DAYS], HOURS, results[HOURS]]
         self.assertEqual([line for line in lines if line in wanted], wanted, lines)
 
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         box = self.program.box("vorlenta")
-        ORCA.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
-        mark = ORCA.mark()
+        self.orca.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
+        mark = self.orca.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
-        self.assertFalse(flows.showing(box))
+        self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
+        self.assertFalse(showing(box))
 
         self.type_entry("1/1/2000")
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.program.box("Error")
-        ORCA.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
-                      "the error box to be spoken")
-        mark = ORCA.mark()
+        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                           "the error box to be spoken")
+        mark = self.orca.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
+        self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
 
         # Chiudi from the keyboard: F10, then its letter.
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("F10")
-        ORCA.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
+        self.orca.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
         self.program.key("c")
         confirm = self.program.box("Confirm")
-        ORCA.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
+        self.orca.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
         self.program.answer(confirm, "No")
         self.assertIsNone(self.program.proc.poll(), self.program.output())
         self.assertEqual(text_of(self.program.entry()), self.today_entry)
 
 
 if __name__ == "__main__":
-    flows.main()
+    main()
