@@ -19,10 +19,8 @@ from driver.program import box_texts
 from driver.session import DesktopTest, main
 from driver.sessionmanager import SessionManager
 from driver.texts import ABOUT, CAPTION, CONFIRM_TEXT, DAYS
-from driver.waiting import wait_until
+from driver.waiting import SETTLE, wait_until
 from driver.xserver import XServer
-
-SETTLE = 0.8  # time given to what must have no effect
 
 
 class DesktopSeamsTest(DesktopTest):

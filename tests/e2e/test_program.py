@@ -18,11 +18,10 @@ from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
                           NO_RESULTS, date_entry, status_day)
-from driver.waiting import wait_until
+from driver.waiting import SETTLE, wait_until
 from driver.waylandlog import input_regions, main_surface, pointer_entries, presses_on, surface_size, toplevels
 from driver.xserver import XServer
 
-SETTLE = 0.8  # time given to a key that must have no effect
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BIRTH = datetime.date(2007, 11, 3)
 

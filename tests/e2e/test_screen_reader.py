@@ -17,10 +17,9 @@ from driver.accessible import has_state, pyatspi, showing, text_of
 from driver.screenreader import Orca, all_said, spoken_results
 from driver.session import DesktopTest, main
 from driver.texts import AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, expected_results
-from driver.waiting import wait_until
+from driver.waiting import SETTLE, wait_until
 
 CHORD_TRIES = 10
-SETTLE = 0.8  # time given to whatever else Orca may still say
 
 
 class ScreenReaderTest(DesktopTest):

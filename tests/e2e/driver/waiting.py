@@ -4,6 +4,8 @@
 
 import time
 
+SETTLE = 0.8  # seconds given to what must have no effect, before looking that it had none
+
 
 class DesktopError(RuntimeError):
     pass
