@@ -266,7 +266,21 @@ class X11Test(DesktopTest):
         self.assertStillRunning(self.program)
 
 
-class WaylandTest(DesktopTest):
+class NativeWaylandTest(DesktopTest):
+    def assertNativeAndNamed(self, program, app_id):
+        """On Qt's wayland platform plugin, the main window and a box name the desktop entry, as
+        app_id(title) reads it from the compositor."""
+        self.assertEqual({name for name in program.platform_plugins() if name.startswith("libq")},
+                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
+        self.assertEqual(app_id(CAPTION), DESKTOP_ID)
+        program.type_entry("")
+        program.click(program.button())
+        box = program.box("vorlenta")
+        self.assertEqual(app_id("vorlenta"), DESKTOP_ID)
+        program.answer(box, "OK")
+
+
+class WaylandTest(NativeWaylandTest):
     """What only a Wayland session asks of the program."""
 
     def setUp(self):
@@ -275,16 +289,8 @@ class WaylandTest(DesktopTest):
 
     def test_runs_natively_and_matches_its_desktop_entry(self):
         program = self.start_program()
-        self.assertEqual({name for name in program.platform_plugins() if name.startswith("libq")},
-                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
-        window = program.compositor_window(CAPTION)
-        self.assertEqual(window["shell"], "xdg_shell", "not a native Wayland window")
-        self.assertEqual(window["app_id"], DESKTOP_ID)
-        program.type_entry("")
-        program.click(program.button())
-        box = program.box("vorlenta")
-        self.assertEqual(program.compositor_window("vorlenta")["app_id"], DESKTOP_ID)
-        program.answer(box, "OK")
+        self.assertEqual(program.compositor_window(CAPTION)["shell"], "xdg_shell", "not a native Wayland window")
+        self.assertNativeAndNamed(program, lambda title: program.compositor_window(title)["app_id"])
 
     def test_window_painted_whole_when_handed_its_own_frame(self):
         # Translucent for its closing animation, the window has nothing under its children;
@@ -326,7 +332,7 @@ class WaylandTest(DesktopTest):
                          {"Confirm": main_window, ABOUT: main_window})
 
 
-class KWinTest(DesktopTest):
+class KWinTest(NativeWaylandTest):
     """What KWin's Wayland session, which frames the windows itself, shows of the program."""
 
     def setUp(self):
@@ -335,19 +341,11 @@ class KWinTest(DesktopTest):
 
     def test_runs_natively_framed_by_kwin_and_matches_its_desktop_entry(self):
         program = self.start_program()
-        self.assertEqual({name for name in program.platform_plugins() if name.startswith("libq")},
-                         {"libqwayland-generic.so"}, "not on Qt's wayland platform plugin")
-        main_window = program.kwin_window(CAPTION)
-        self.assertEqual(main_window["app_id"], DESKTOP_ID)
         own = program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        _, _, width, height = main_window["frame"]
+        _, _, width, height = program.kwin_window(CAPTION)["frame"]
         self.assertGreater(height, own.height, "KWin draws no title bar")
         self.assertGreaterEqual(width, own.width)
-        program.type_entry("")
-        program.click(program.button())
-        box = program.box("vorlenta")
-        self.assertEqual(program.kwin_window("vorlenta")["app_id"], DESKTOP_ID)
-        program.answer(box, "OK")
+        self.assertNativeAndNamed(program, lambda title: program.kwin_window(title)["app_id"])
 
 
 class GnomeTest(DesktopTest):

@@ -64,9 +64,6 @@ class Program:
     def pid(self):
         return self.proc.pid
 
-    def running(self):
-        return self.proc.poll() is None
-
     def stop(self):
         self.desktop.stop_process(self.proc)
 
