@@ -14,11 +14,11 @@ import subprocess
 import sys
 import time
 
+from driver.texts import AQUA, CAPTION
 from driver.virtualdesktop import VirtualDesktop
 from driver.waiting import DesktopError, wait_until
 
-CAPTION = "    Vorlenta    "
-AQUA = bytes((0, 255, 255))  # the form's ground
+GROUND = bytes(AQUA)  # the form's
 # The three results' text, drawn on the aqua ground, covers far more of it than anything else that
 # changes on Alt+C (the focus moving to the button, the entry's cursor): a few pixels of their edges.
 RESULTS_INK = 60
@@ -27,7 +27,7 @@ QUIET = 0.3  # seconds
 
 def aqua_pixels(shot):
     data = shot.data
-    return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == AQUA)
+    return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == GROUND)
 
 
 def photograph(desktop, out, program, env=None):
