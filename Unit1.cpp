@@ -4,6 +4,7 @@
 
 #include "Unit2.h"
 #include "core/age.h"
+#include "platform/accessiblelabel.h"
 #include "platform/activation.h"
 #include "platform/contrast.h"
 #include "platform/datetext.h"
@@ -86,6 +87,9 @@ TMain::TMain(QWidget* parent)
     SetupColours();
     SetupTimer();
     ResultsAnnouncement = new platform::Announcement(this);
+    // The results reached from where the focus is, with or without moving it.
+    for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Button1})
+        platform::DescribeWithValues(control, {Label6, Label5, Label4});
     ScaleToFont();
     ConnectHandlers();
 

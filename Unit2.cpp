@@ -3,6 +3,7 @@
 #include "Unit2.h"
 
 #include "Unit1.h"
+#include "platform/accessibledialog.h"
 #include "platform/activation.h"
 #include "platform/contrast.h"
 #include "platform/formscale.h"
@@ -21,6 +22,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent)
 {
     AboutBox = this;
+    platform::ReadAsMessageBox(staticMetaObject); // before anything can ask for its interface
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);

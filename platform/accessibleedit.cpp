@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/accessibleedit.h"
 
+#include "platform/accessiblelabel.h"
 #include "platform/accessibletext.h"
 
 #include <QAccessibleWidget>
@@ -41,7 +42,14 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        return kind == QAccessible::Value ? shown() : QAccessibleWidget::text(kind);
+        switch (kind) {
+        case QAccessible::Value:
+            return shown();
+        case QAccessible::Description:
+            return DescriptionWithValues(widget(), QAccessibleWidget::text(kind));
+        default:
+            return QAccessibleWidget::text(kind);
+        }
     }
     void setText(QAccessible::Text kind, const QString& text) override
     {

@@ -6,6 +6,9 @@
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
 #include <QStyle>
 
 namespace platform {
@@ -115,7 +118,39 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& className, QObject* 
     return label ? new AccessibleLabelInterface(label) : nullptr;
 }
 
+// Each described widget with the labels describing it, for as long as the widget lives.
+QHash<const QObject*, QList<QPointer<AccessibleLabel>>>& Describing()
+{
+    static QHash<const QObject*, QList<QPointer<AccessibleLabel>>> describing;
+    return describing;
+}
+
 } // namespace
+
+void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels)
+{
+    if (!Describing().contains(widget))
+        QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { Describing().remove(gone); });
+    QList<QPointer<AccessibleLabel>>& describing = Describing()[widget];
+    describing.clear();
+    for (AccessibleLabel* label : labels)
+        describing.append(label);
+}
+
+// No description-change event goes out when a value changes: Orca speaks such an event of the focused widget,
+// which would say the values a second time after the program's own announcement of them. Orca reads the
+// description anew each time it presents the widget.
+QString DescriptionWithValues(const QWidget* widget, const QString& description)
+{
+    QStringList parts;
+    if (!description.isEmpty())
+        parts.append(description);
+    for (const QPointer<AccessibleLabel>& label : Describing().value(widget)) {
+        if (label && !label->text().isEmpty())
+            parts.append(label->accessibleName() + QLatin1Char(' ') + label->text());
+    }
+    return parts.join(QStringLiteral(". "));
+}
 
 AccessibleLabel::AccessibleLabel(QWidget* parent)
     : QLabel(parent)

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
+#include <QString>
 
 namespace platform {
 
@@ -20,5 +22,15 @@ public:
     void setText(const QString& text);
     void clear();
 };
+
+// The values the labels show, each after its heading (the label's accessible
+// name), join widget's accessible description for as long as they are shown:
+// a screen reader that tells only the focused widget ("where am I") reaches
+// them there. Read from the labels whenever asked, so never an old value.
+void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels);
+
+// description, then the values of the labels describing widget: the
+// description an accessible interface of widget gives.
+QString DescriptionWithValues(const QWidget* widget, const QString& description);
 
 } // namespace platform

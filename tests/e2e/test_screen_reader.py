@@ -13,10 +13,11 @@ import datetime
 import sys
 import time
 
-from driver.accessible import has_state, pyatspi, showing, text_of
+from driver.accessible import find_all, has_state, pyatspi, showing, text_of
 from driver.screenreader import Orca, all_said, spoken_results
 from driver.session import DesktopTest, main
-from driver.texts import AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, expected_results
+from driver.texts import (AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, date_entry,
+                          expected_results)
 from driver.waiting import SETTLE, wait_until
 
 CHORD_TRIES = 10
@@ -78,11 +79,12 @@ class ScreenReaderTest(DesktopTest):
         ]
         for how, birth, keys in steps:
             with self.subTest(how):
-                self.type_entry(birth.strftime("%d/%m/%Y"))
+                self.type_entry(date_entry(birth))
                 if how == "space on the button":
                     self.program.key("Tab")
                     wait_until(lambda: has_state(self.program.button(), pyatspi.STATE_FOCUSED), 10,
                                "the button to take the focus")
+                    self.orca.wait_for_quiet()  # the button presented, with the results it is described by
                 mark = self.orca.mark()
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
@@ -95,7 +97,7 @@ class ScreenReaderTest(DesktopTest):
         for attempt in range(CHORD_TRIES):
             birth = datetime.date(2007 - attempt, 11, 3)
             # Orca still busy with the new text, as it is while a person types.
-            self.program.type_entry(birth.strftime("%d/%m/%Y"))
+            self.program.type_entry(date_entry(birth))
             expected = expected_results(birth, self.today)
             mark = self.orca.mark()
             # Alt let go a few milliseconds after C goes down, sooner or later from try to try, as a fast
@@ -118,7 +120,7 @@ class ScreenReaderTest(DesktopTest):
 
     def test_flat_review_reads_each_heading_and_its_value_once(self):
         birth = datetime.date(2007, 11, 3)
-        self.type_entry(birth.strftime("%d/%m/%Y"))
+        self.type_entry(date_entry(birth))
         mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, birth)
@@ -136,6 +138,113 @@ class ScreenReaderTest(DesktopTest):
         print(f"flat review: {lines!r}", file=sys.stderr)
         wanted = [AGE_LINE, results[AGE_LINE], DAYS, results[DAYS], HOURS, results[HOURS]]
         self.assertEqual([line for line in lines if line in wanted], wanted, lines)
+
+    def where_am_i(self):
+        """What Orca's basic "where am I" (KP_Enter, desktop layout) says of the focused object."""
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
+        self.program.key("KP_Enter")
+        self.orca.wait_for(mark, lambda heard: heard, "Orca to answer where am I")
+        self.orca.wait_for_quiet()
+        return all_said(self.orca.since(mark))
+
+    def focus_by_tab(self, widget):
+        """What Orca says as Tab moves the focus to widget."""
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
+        self.program.key("Tab")
+        wait_until(lambda: has_state(widget(), pyatspi.STATE_FOCUSED), 10, "Tab to move the focus")
+        self.orca.wait_for(mark, lambda heard: heard, "Orca to present the new focus")
+        self.orca.wait_for_quiet()
+        return self.orca.since(mark)
+
+    def assertToldResults(self, said, birth, where):
+        for part in spoken_results(expected_results(birth, self.today)):
+            self.assertEqual(said.count(part), 1, f"{where}: {part!r} in {said!r}")
+
+    def test_where_am_i_tells_the_results_shown(self):
+        said = self.where_am_i()
+        print(f"where am I at start: {said!r}", file=sys.stderr)
+        self.assertIn(ENTRY.strip(), said)
+        for heading in (AGE_LINE, DAYS, HOURS):
+            self.assertNotIn(heading, said)  # nothing calculated yet
+        for widget in (self.program.button, self.program.entry):
+            heard = self.focus_by_tab(widget)
+            print(f"Tab, before a result: {heard!r}", file=sys.stderr)
+            for heading in (AGE_LINE, DAYS, HOURS):
+                self.assertNotIn(heading, all_said(heard))
+
+        first = datetime.date(2007, 11, 3)
+        self.type_entry(date_entry(first))
+        mark = self.orca.mark()
+        self.program.key("alt+c")
+        self.assertResultsSpokenOnce(mark, first)
+        said = self.where_am_i()
+        print(f"where am I on the entry after a result: {said!r}", file=sys.stderr)
+        self.assertIn(ENTRY.strip(), said)
+        self.assertToldResults(said, first, "where am I on the entry")
+
+        heard = self.focus_by_tab(self.program.button)
+        print(f"Tab to the button, after a result: {heard!r}", file=sys.stderr)
+        self.assertToldResults(all_said(heard), first, "the focus on the button")
+        said = self.where_am_i()
+        print(f"where am I on the button: {said!r}", file=sys.stderr)
+        self.assertIn("Calcola", said)
+        self.assertToldResults(said, first, "where am I on the button")
+
+        # A new calculation from the button: what is told follows what is shown.
+        heard = self.focus_by_tab(self.program.entry)
+        print(f"Tab to the entry, after a result: {heard!r}", file=sys.stderr)
+        second = datetime.date(1990, 6, 15)
+        self.type_entry(date_entry(second))
+        self.focus_by_tab(self.program.button)
+        mark = self.orca.mark()
+        self.program.key("space")
+        self.assertResultsSpokenOnce(mark, second)
+        said = self.where_am_i()
+        self.assertToldResults(said, second, "where am I after a second result")
+        self.assertNotIn(expected_results(first, self.today)[DAYS], said)
+
+        # A date that does not decode empties the days and the hours; the age line stays, as shown.
+        self.focus_by_tab(self.program.entry)
+        self.type_entry("1/1/2000")
+        mark = self.orca.mark()
+        self.program.key("alt+c")
+        self.program.box("Error")
+        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                           "the error box to be spoken")
+        self.program.key("Return")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the entry's focus back")
+        said = self.where_am_i()
+        print(f"where am I after the error: {said!r}", file=sys.stderr)
+        shown = self.program.results()
+        self.assertEqual((shown[DAYS], shown[HOURS]), ("", ""))
+        self.assertIn(f"{AGE_LINE} {shown[AGE_LINE]}", said)
+        self.assertNotIn(DAYS, said)
+        self.assertNotIn(HOURS, said)
+
+    def test_about_box_read_whole(self):
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
+        self.program.key("alt+i")
+        box = self.program.box("Informazione")
+        # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
+        texts = [label.name for label in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_LABEL
+                                                         and acc.name)]
+        self.assertEqual(len(texts), 5, texts)
+        words = [text.replace("...", "").strip() for text in texts]
+        self.orca.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
+        self.orca.wait_for_quiet()
+        heard = all_said(self.orca.since(mark))
+        print(f"the About box: {self.orca.since(mark)!r}", file=sys.stderr)
+        self.assertIn("Informazione", heard)
+        for text in words:
+            self.assertEqual(heard.count(text), 1, f"{text!r} in {heard!r}")
+        positions = [heard.index(text) for text in words]
+        self.assertEqual(positions, sorted(positions), heard)
+        mark = self.orca.mark()
+        self.program.key("Return")
+        self.orca.wait_for(mark, lambda heard: ENTRY.strip() in all_said(heard), "the entry spoken again after the box")
 
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")

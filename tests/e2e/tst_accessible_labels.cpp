@@ -35,6 +35,9 @@ private slots:
     void charactersWhereDrawn_data();
     void charactersWhereDrawn();
     void entryReadAsOneLine();
+    void buttonReadAsQtReadsOne();
+    void focusTellsTheResultsShown();
+    void aboutBoxIsAMessageBox();
 
 private:
     static QAccessibleInterface* Accessible(const char* name);
@@ -265,6 +268,69 @@ void TestAccessibleLabels::entryReadAsOneLine()
     QCOMPARE(Main->Edit1->selectedText(), QStringLiteral("02"));
     text->removeSelection(0);
     QCOMPARE(text->selectionCount(), 0);
+}
+
+// Calcola is read as Qt reads any push button, its description aside.
+void TestAccessibleLabels::buttonReadAsQtReadsOne()
+{
+    QAccessibleInterface* accessible = Accessible("Button1");
+    QPushButton plain(Main->Button1->text());
+    plain.setShortcut(Main->Button1->shortcut());
+    plain.setDefault(Main->Button1->isDefault()); // an auto-default button is the default while it has the focus
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&plain);
+    QVERIFY(accessible && qts);
+    QCOMPARE(accessible->role(), qts->role());
+    for (QAccessible::Text kind : {QAccessible::Name, QAccessible::Accelerator, QAccessible::Help})
+        QCOMPARE(accessible->text(kind), qts->text(kind));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Calcola"));
+    QCOMPARE(accessible->state().pressed, qts->state().pressed);
+    QCOMPARE(accessible->state().defaultButton, qts->state().defaultButton);
+    QCOMPARE(accessible->state().focusable, qts->state().focusable);
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    QVERIFY(actions && qts->actionInterface());
+    QCOMPARE(actions->actionNames(), qts->actionInterface()->actionNames());
+    const QString press = QAccessibleActionInterface::pressAction();
+    QCOMPARE(actions->keyBindingsForAction(press), qts->actionInterface()->keyBindingsForAction(press));
+    // The window that runs Calcola is what it controls.
+    QObject::connect(&plain, &QPushButton::clicked, Main, [] {});
+    QCOMPARE(accessible->relations(), qts->relations());
+}
+
+// Where the focus is, the description tells the results as the labels show them, each after its heading.
+void TestAccessibleLabels::focusTellsTheResultsShown()
+{
+    const QString hint = Main->Edit1->toolTip();
+    QVERIFY(!hint.isEmpty());
+    Main->Edit1->setText(QStringLiteral("03/11/2000"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    const QString results = QStringLiteral(
+        "La tua età  : Hai anni 6 e 117 giorni. La tua età in giorni : 2308. La tua età in ore : 55392");
+    QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint + QStringLiteral(". ") + results);
+    QCOMPARE(Accessible("Button1")->text(QAccessible::Description), results);
+
+    Main->Edit1->setText(QStringLiteral("01/02/2007"));
+    QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    QCOMPARE(Accessible("Button1")->text(QAccessible::Description),
+             QStringLiteral("La tua età  : Non hai ancora un anno !.... La tua età in giorni : 27. "
+                            "La tua età in ore : 648"));
+
+    // A value no longer shown is no longer told; with none shown, nothing but the widget's own description.
+    Main->Label4->clear();
+    Main->Label5->clear();
+    QCOMPARE(Accessible("Button1")->text(QAccessible::Description),
+             QStringLiteral("La tua età  : Non hai ancora un anno !..."));
+    Main->Label6->clear();
+    QCOMPARE(Accessible("Button1")->text(QAccessible::Description), QString());
+    QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint);
+}
+
+// Met as a message box, as Qt's own about box is, so that a screen reader reads all its texts.
+void TestAccessibleLabels::aboutBoxIsAMessageBox()
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(AboutBox);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::AlertMessage);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Informazione"));
 }
 
 QTEST_MAIN(TestAccessibleLabels)
