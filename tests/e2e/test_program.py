@@ -19,7 +19,7 @@ from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
                           NO_RESULTS, date_entry, status_day)
 from driver.waiting import SETTLE, wait_until
-from driver.waylandlog import input_regions, main_surface, pointer_entries, presses_on, surface_size, toplevels
+from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
 from driver.xserver import XServer
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -394,11 +394,21 @@ class GnomeTest(DesktopTest):
         program = self.start_program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
         width, height = surface_size(program.whole_output())
         # Where the window lies on the screen: the pointer's entry into it says.
-        aqua = wait_until(lambda: self.desktop.screenshot().first_of(AQUA), 10, "the aqua client area on screen")
-        self.park_pointer()
-        self.desktop.move_pointer(aqua[0], aqua[1])
-        entered = wait_until(lambda: pointer_entries(program.whole_output()), 10, "the pointer to enter the window")
-        _, sx, sy = entered[-1]
+        def entered_at_aqua():
+            # The aqua first seen may be a window just gone, or one not yet taking the pointer: looked for again.
+            aqua = self.desktop.screenshot().first_of(AQUA)
+            if aqua is None:
+                return None
+            seen = len(pointer_entries(program.whole_output()))
+            self.park_pointer()
+            self.desktop.move_pointer(aqua[0], aqua[1])
+            try:
+                entries = wait_until(lambda: pointer_entries(program.whole_output())[seen:], 2,
+                                     "the pointer to enter the window")
+            except AssertionError:
+                return None
+            return aqua, entries[-1]
+        aqua, (_, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
@@ -407,6 +417,7 @@ class GnomeTest(DesktopTest):
 
         program.key("alt+F4")
         box = program.box("Confirm")
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
         regions = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")
         first = regions[0]
         middle = height // 2
@@ -415,10 +426,29 @@ class GnomeTest(DesktopTest):
 
         # The title bar, drawn whole all along, takes every click; the bottom middle,
         # cut away all along, none.
+        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
+        # moment: a click the box takes is the box's, and is made again.
+        def click(x, y):
+            """The surface that took a click at x, y of the window, or None."""
+            since = len(program.whole_output())
+            self.desktop.click_at(*on_screen(x, y))
+            try:
+                return wait_until(lambda: pressed_surfaces(program.whole_output(), since), 2,
+                                  "the press to reach the program")[0]
+            except AssertionError:
+                return None
+            finally:
+                time.sleep(0.3)  # spread over a whole cycle of the animation
         clicks = 10
-        for _ in range(clicks):
-            self.desktop.click_at(*on_screen(width // 3, 4))
-            time.sleep(0.3)  # spread over a whole cycle of the animation
+        main = main_surface(program.whole_output())
+        taken = []
+        for _ in range(2 * clicks):
+            surface = click(width // 3, 4)
+            if surface in (main, None):
+                taken.append(surface == main)
+            if len(taken) == clicks:
+                break
+        since = len(program.whole_output())
         for _ in range(clicks):
             self.desktop.click_at(*on_screen(width // 2, height - 6))
             time.sleep(0.3)
@@ -428,7 +458,8 @@ class GnomeTest(DesktopTest):
         regions = input_regions(log)
         self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
                          "a region leaving out the title bar")
-        self.assertEqual(presses_on(log, main_surface(log)), clicks, "clicks taken by the window")
+        self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
+        self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 
 
 if __name__ == "__main__":

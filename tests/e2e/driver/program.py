@@ -227,7 +227,9 @@ class Program:
         def agree():
             found = self.desktop.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
                                      f"^{re.escape(window.name)}$").stdout.decode().split()
-            return found[0] if len(found) == 1 and self.desktop.geometry(found[0]) == self.extents(window) else None
+            return found[0] if len(found) == 1 and tuple(
+                round(value * self.desktop.x_scale) for value in self.desktop.geometry(found[0])
+            ) == self.extents(window) else None
         return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
 
     def key(self, keys):

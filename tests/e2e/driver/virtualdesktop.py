@@ -106,6 +106,12 @@ class VirtualDesktop:
     def kwin(self):
         return self.server == "kwin"
 
+    @property
+    def x_scale(self):
+        """GNOME: how many of the screen's pixels one of Xwayland's covers. At a fractional scale
+        mutter gives X11 programs a screen of logical pixels and enlarges what they draw."""
+        return 1 if self.scale == int(self.scale) else self.scale
+
     # ---- start and stop ----------------------------------------------------
 
     def start(self):
@@ -428,6 +434,8 @@ bindsym Mod1+F4 kill
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "keyfile"), "w") as out:
             out.write("[org/gnome/desktop/interface]\nenable-animations=false\n")
+            if self.scale != int(self.scale):  # mutter 43 scales only by whole numbers unless asked
+                out.write("[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
         # The Shell asks logind about the session; on a bus of its own nobody answers.
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = self._spawn_telling(
@@ -797,12 +805,21 @@ bindsym Mod1+F4 kill
         if self.gnome:
             self._gnome_pointer_to(x, y)
             if x_window:
+                said = {}
+
                 def there():
                     # "x:10 y:20 screen:0 window:4194310"
-                    said = dict(field.split(":", 1) for field in
+                    said.update(field.split(":", 1) for field in
                                 self.run("xdotool", "getmouselocation").stdout.decode().split())
-                    return (said.get("x"), said.get("y"), said.get("window")) == (str(x), str(y), str(x_window))
-                wait_until(there, 5, f"Xwayland to have the pointer at {x}, {y} over window {x_window}")
+                    # At a fractional scale Xwayland may put the pointer one of its pixels off.
+                    off = 0 if self.x_scale == 1 else 1
+                    return (said.get("window") == str(x_window)
+                            and all(abs(int(said.get(axis, -9)) - at / self.x_scale) <= off
+                                    for axis, at in (("x", x), ("y", y))))
+                try:
+                    wait_until(there, 5, f"Xwayland to have the pointer at {x}, {y} over window {x_window}")
+                except AssertionError as error:
+                    raise AssertionError(f"{error}; it has it at {said}") from None
             self._gnome_click()
         elif self.kwin:
             self._kwin_click(x, y)

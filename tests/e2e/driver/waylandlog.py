@@ -44,18 +44,19 @@ def pointer_entries(log):
             re.findall(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+), (-?[\d.]+), (-?[\d.]+)\)", log)]
 
 
-def presses_on(log, surface):
-    """Left-button presses that reached the program while the pointer was on surface."""
-    inside, presses = None, 0
-    for line in log.splitlines():
-        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line)
+def pressed_surfaces(log, since=0):
+    """The surface the pointer was on at each left-button press that reached the program after the
+    log's first since characters."""
+    inside, pressed = None, []
+    for line in re.finditer(r".*", log):
+        entered = re.search(r"wl_pointer@\d+\.enter\(\d+, (wl_surface@\d+)", line.group())
         if entered:
             inside = entered.group(1)
-        elif re.search(r"wl_pointer@\d+\.leave\(", line):
+        elif re.search(r"wl_pointer@\d+\.leave\(", line.group()):
             inside = None
-        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line) and inside == surface:
-            presses += 1
-    return presses
+        elif re.search(r"wl_pointer@\d+\.button\(\d+, \d+, 272, 1\)", line.group()) and line.start() >= since:
+            pressed.append(inside)
+    return pressed
 
 
 def toplevels(log):
