@@ -21,7 +21,8 @@ import subprocess
 import tempfile
 import time
 
-from virtualdesktop import DesktopError, VirtualDesktop, resident_kb, wait_until
+from driver.virtualdesktop import VirtualDesktop, resident_kb
+from driver.waiting import DesktopError, wait_until
 
 # The core's figures are the best of interleaved repetitions: on a shared
 # machine the least disturbed run is the nearest to the code's own cost.

@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
 """The photograph behind scripts/screenshot, on the virtual desktop the end-to-end
-tests use (tests/e2e/virtualdesktop.py, on PYTHONPATH): only Xvfb and, where it
-is installed, openbox, which draws the window's frame. Without it the window is
-photographed bare, as no window manager shows it.
+tests use (tests/e2e/driver, on PYTHONPATH): only Xvfb and, where it is installed,
+openbox, which draws the window's frame. Without it the window is photographed
+bare, as no window manager shows it.
 
     screenshot.py OUT.png PROGRAM
 """
@@ -14,13 +14,25 @@ import subprocess
 import sys
 import time
 
-from virtualdesktop import DesktopError, VirtualDesktop, wait_until
+from driver.texts import AQUA, CAPTION
+from driver.virtualdesktop import VirtualDesktop
+from driver.waiting import DesktopError, wait_until
 
-CAPTION = "    Vorlenta    "
+GROUND = bytes(AQUA)  # the form's
+# The three results' text, drawn on the aqua ground, covers far more of it than anything else that
+# changes on Alt+C (the focus moving to the button, the entry's cursor): a few pixels of their edges.
+RESULTS_INK = 60
+QUIET = 0.3  # seconds
+
+
+def aqua_pixels(shot):
+    data = shot.data
+    return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == GROUND)
 
 
 def photograph(desktop, out, program, env=None):
-    """Writes the photograph to out; returns the program's process, still running, and its window."""
+    """Writes the photograph of the window, once it shows the results, to out; returns the program's
+    process, still running, and its window."""
     proc = desktop.spawn("program", [program], env)
 
     def window():
@@ -41,16 +53,42 @@ def photograph(desktop, out, program, env=None):
     else:
         # No window manager hands over the focus: it is set on the window directly.
         desktop.xdotool("windowfocus", "--sync", wid)
-    desktop.xdotool("mousemove", "0", "0")
-    time.sleep(0.5)
-    # Edit1 starts focused with today's date selected: typing replaces it.
-    desktop.xdotool("type", "--delay", "40", "03/11/2007")
-    desktop.xdotool("key", "alt+c")
-    time.sleep(1)
+    desktop.park_pointer()
+
+    def shot():
+        return desktop.screenshot().cropped(*desktop.frame(wid))
+
+    def results_shown():
+        now = shot()
+        return now if aqua_pixels(now) <= before - RESULTS_INK else None
+
+    try:
+        before = settled_aqua_pixels(shot, 10)
+        # Edit1 starts focused with today's date selected: typing replaces it.
+        desktop.xdotool("type", "--delay", "40", "03/11/2007")
+        desktop.xdotool("key", "alt+c")
+        picture = wait_until(results_shown, 10, "the results on screen")
+    except AssertionError as error:
+        raise DesktopError(f"{error}\n{desktop.said()}")
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with open(out, "wb") as picture:
-        picture.write(desktop.screenshot().cropped(*desktop.frame(wid)).png())
+    picture.write_png(out)
     return proc, wid
+
+
+def settled_aqua_pixels(shot, timeout):
+    """The window's aqua pixels, once it is drawn and their number has held for QUIET seconds:
+    its first activation has written the status line."""
+    deadline = time.monotonic() + timeout
+    count, since = aqua_pixels(shot()), time.monotonic()
+    while not count or time.monotonic() - since < QUIET:
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:g} s waiting for the window drawn the same for "
+                                 f"{QUIET:g} s")
+        time.sleep(0.05)
+        now = aqua_pixels(shot())
+        if now != count:
+            count, since = now, time.monotonic()
+    return count
 
 
 def main():

@@ -6,13 +6,11 @@ its window manager and accessibility bus, and exits with the program's code.
     run_in_desktop.py PROGRAM [arguments]
 """
 
-import os
 import signal
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from virtualdesktop import VirtualDesktop  # noqa: E402
+from driver.virtualdesktop import VirtualDesktop
 
 
 def main():

@@ -2,108 +2,63 @@
 # SPDX-License-Identifier: MIT
 """Where the program meets a real desktop: the keyboard focus after a box,
 the menu bar's access keys, the window manager while the About box is up,
-where boxes come out, the icons handed to a taskbar.
+where boxes come out, the icons handed to a taskbar, the session manager.
 
     test_desktop_seams.py PATH_TO_VORLENTA [unittest options]
 
-Runs in the X desktop of test_program.py (Xvfb and openbox); what the window
-manager sees is read from the X server's window properties.
+On Xvfb and openbox; what the window manager sees is read from the X server's
+window properties.
 """
 
-import datetime
 import os
-import signal
-import sys
 import time
-import unittest
 
-sys.dont_write_bytecode = True  # the flows it imports stay in the source tree uncompiled
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import test_program as flows  # noqa: E402
-from test_program import (AGE_LINE, DAYS, SETTLE, Program, extents, find, has_state, press,  # noqa: E402
-                          text_of, today_entry)
-from xserver import XServer  # noqa: E402
-from virtualdesktop import wait_until  # noqa: E402
-
-ABOUT = "Informazione"
+from driver.accessible import find, has_state, press, pyatspi, text_of
+from driver.outline import centre_offset
+from driver.program import box_texts
+from driver.session import DesktopTest, main
+from driver.sessionmanager import SessionManager
+from driver.texts import ABOUT, CAPTION, CONFIRM_TEXT, DAYS
+from driver.waiting import SETTLE, wait_until
+from driver.xserver import XServer
 
 
-def setUpModule():
-    flows.setUpModule()
-
-
-def tearDownModule():
-    flows.tearDownModule()
-
-
-def atspi():
-    return flows.pyatspi
-
-
-def desktop():
-    return flows.DESKTOP
-
-
-def xid(wid):
-    return hex(wid)
-
-
-def centre_offset(frame):
-    """How far the frame's centre lies from the screen's, in x and y."""
-    x, y, width, height = frame
-    return (x + width / 2 - desktop().WIDTH / 2, y + height / 2 - desktop().HEIGHT / 2)
-
-
-# ---- the tests -----------------------------------------------------------------------
-
-class DesktopSeamsTest(unittest.TestCase):
+class DesktopSeamsTest(DesktopTest):
     def setUp(self):
-        self.program = Program()
-        self.x = XServer(desktop().display)
-        desktop().xdotool("mousemove", "0", "0")
-
-    def tearDown(self):
-        self.x.close()
-        self.program.finish(self)
+        self.program = self.start_program()
+        self.x = XServer(self.desktop.display)
+        self.addCleanup(self.x.close)
+        self.park_pointer()
 
     # -- helpers
 
     def main_window(self):
-        return self.x.window(self.program.proc.pid, flows.CAPTION)
-
-    def open_about(self):
-        press(self.program.menu_item("Info"))  # the About box has no modal loop
-        about = self.program.box(ABOUT)
-        wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
-        return about
-
-    def assertAboutGone(self, why):
-        wait_until(lambda: ABOUT not in self.program.boxes_up(), 10, why)
+        return self.x.window(self.program.pid, CAPTION)
 
     def assertTypingReplacesEntry(self, why):
         """The focus is in Edit1 with its whole text selected: the first key typed replaces it."""
         entry = self.program.entry()
-        wait_until(lambda: has_state(self.program.frame, atspi().STATE_ACTIVE), 10, f"the main window active {why}")
-        wait_until(lambda: has_state(self.program.entry(), atspi().STATE_FOCUSED), 10, f"Edit1 focused {why}")
+        wait_until(lambda: has_state(self.program.frame, pyatspi.STATE_ACTIVE), 10, f"the main window active {why}")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, f"Edit1 focused {why}")
         text = entry.queryText()
         self.assertEqual(text.getNSelections(), 1, f"nothing selected in Edit1 {why}")
         self.assertEqual(text.getSelection(0), (0, len(text_of(entry))), f"not the whole text selected {why}")
-        desktop().xdotool("type", "--delay", "20", "03/11/2007")
+        self.desktop.xdotool("type", "--delay", "20", "03/11/2007")
         wait_until(lambda: text_of(self.program.entry()) == "03/11/2007", 10, f"typing to replace Edit1 {why}")
 
     # -- the focus after a box
 
     def test_focus_back_in_entry_after_each_way_of_dismissing_the_about_box(self):
         def ok_button(about):
-            self.program.click(find(about, atspi().ROLE_PUSH_BUTTON, "OK"))
+            self.program.click(find(about, pyatspi.ROLE_PUSH_BUTTON, "OK"))
 
         def close_box(about):
             # openbox's close button is the last one of the title bar, at its right end.
-            wid = self.x.window(self.program.proc.pid, ABOUT)
+            wid = self.x.window(self.program.pid, ABOUT)
             x, y, width, _ = self.x.frame(wid)
             left, right, top, _ = self.x.frame_extents(wid)
-            desktop().xdotool("mousemove", str(x + width - right - top // 2), str(y + top // 2), "click", "1")
-            desktop().xdotool("mousemove", "0", "0")
+            self.desktop.xdotool("mousemove", str(x + width - right - top // 2), str(y + top // 2), "click", "1")
+            self.park_pointer()
 
         ways = {
             "OK clicked": ok_button,
@@ -115,11 +70,10 @@ class DesktopSeamsTest(unittest.TestCase):
         for way, dismiss in ways.items():
             with self.subTest(way=way):
                 self.program.type_entry("not a date")
-                about = self.open_about()
+                about = self.program.open_about()
                 dismiss(about)
-                self.assertAboutGone(f"{way} to dismiss the About box")
-                wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10,
-                           "the activation to refresh Edit1")
+                self.program.wait_for_box_gone(ABOUT, f"{way} to dismiss the About box")
+                self.program.wait_for_entry_reset("the activation to refresh Edit1")
                 self.assertTypingReplacesEntry(f"after {way} on the About box")
         self.assertIsNone(self.program.proc.poll())
 
@@ -136,14 +90,12 @@ class DesktopSeamsTest(unittest.TestCase):
     def test_focus_back_in_entry_after_no_to_close_from_the_menu_bar(self):
         self.program.type_entry("not a date")
         self.program.key("F10")
-        wait_until(lambda: has_state(self.program.menu_item("Info"), atspi().STATE_FOCUSED), 10,
+        wait_until(lambda: has_state(self.program.menu_item("Info"), pyatspi.STATE_FOCUSED), 10,
                    "F10 to take the keyboard to the menu bar")
         self.program.key("Right")
         self.program.key("Return")
-        self.program.box("Confirm")
-        self.program.key("n")
-        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
-        self.assertFalse(has_state(self.program.menu_item("Chiudi"), atspi().STATE_FOCUSED),
+        self.program.say_no()
+        self.assertFalse(has_state(self.program.menu_item("Chiudi"), pyatspi.STATE_FOCUSED),
                          "the menu bar kept the keyboard")
         self.assertTypingReplacesEntry("after No to Chiudi from the menu bar")
 
@@ -154,14 +106,12 @@ class DesktopSeamsTest(unittest.TestCase):
         for key in keys:
             self.program.key(key)
         if item == "Chiudi":
-            self.program.box("Confirm")
-            self.program.key("n")
-            wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+            self.program.say_no()
         else:
             about = self.program.box(ABOUT)
-            wait_until(lambda: has_state(about, atspi().STATE_ACTIVE), 10, "the About box to be active")
+            wait_until(lambda: has_state(about, pyatspi.STATE_ACTIVE), 10, "the About box to be active")
             self.program.key("Return")
-            self.assertAboutGone("Enter to dismiss the About box")
+            self.program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
 
     def test_menu_access_keys_run_their_item_at_once(self):
         for keys, item in ((("F10", "c"), "Chiudi"), (("alt", "c"), "Chiudi"),
@@ -196,35 +146,33 @@ class DesktopSeamsTest(unittest.TestCase):
         wait_until(in_front, 10, f"the About box above the main window {why}")
 
     def test_main_window_takes_no_close_request_nor_raise_while_the_about_box_is_up(self):
-        self.open_about()
-        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
-        desktop().run("wmctrl", "-i", "-c", xid(main))
+        self.program.open_about()
+        main, about = self.main_window(), self.x.window(self.program.pid, ABOUT)
+        self.desktop.run("wmctrl", "-i", "-c", hex(main))
         time.sleep(SETTLE)
         self.assertNotIn("Confirm", self.program.boxes_up(), "a close request to the main window asked to end")
         self.assertIn(ABOUT, self.program.boxes_up())
 
         # Its status bar stands below the About box.
-        x, y, width, height = extents(find(self.program.frame, atspi().ROLE_STATUS_BAR))
+        x, y, width, height = self.program.extents(find(self.program.frame, pyatspi.ROLE_STATUS_BAR))
         point = (x + width // 2, y + height // 2)
         ax, ay, aw, ah = self.x.frame(about)
         self.assertFalse(ax <= point[0] < ax + aw and ay <= point[1] < ay + ah, "the About box covers the status bar")
-        desktop().xdotool("mousemove", str(point[0]), str(point[1]), "click", "1")
-        desktop().xdotool("mousemove", "0", "0")
+        self.desktop.xdotool("mousemove", str(point[0]), str(point[1]), "click", "1")
+        self.park_pointer()
         time.sleep(SETTLE)
         self.assertAboutInFront(main, about, "after a click on the main window")
         self.assertNotIn("Confirm", self.program.boxes_up())
 
         self.program.key("Return")
-        self.assertAboutGone("Enter to dismiss the About box")
-        desktop().run("wmctrl", "-i", "-c", xid(main))  # heard again once the About box is gone
-        self.program.box("Confirm")
-        self.program.key("n")
-        wait_until(lambda: "Confirm" not in self.program.boxes_up(), 10, "N to answer No")
+        self.program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
+        self.desktop.run("wmctrl", "-i", "-c", hex(main))  # heard again once the About box is gone
+        self.program.say_no()
         self.assertIsNone(self.program.proc.poll())
 
     def test_about_box_belongs_to_the_main_window(self):
-        self.open_about()
-        main, about = self.main_window(), self.x.window(self.program.proc.pid, ABOUT)
+        self.program.open_about()
+        main, about = self.main_window(), self.x.window(self.program.pid, ABOUT)
         self.assertEqual(self.x.transient_for(about), main, "the About box is not transient for the main window")
         self.assertIn("_NET_WM_STATE_MODAL", self.x.states(about))
         self.assertFalse({"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT"}
@@ -237,39 +185,39 @@ class DesktopSeamsTest(unittest.TestCase):
         # Whatever the window manager still lets minimise, the taskbar entry brings the About box back in front.
         for minimised, wid in (("the main window", main), ("the About box", about)):
             with self.subTest(minimised=minimised):
-                desktop().xdotool("windowminimize", str(wid))
+                self.desktop.xdotool("windowminimize", str(wid))
                 time.sleep(SETTLE)
-                desktop().xdotool("windowactivate", str(main))
+                self.desktop.xdotool("windowactivate", str(main))
                 self.assertAboutInFront(main, about, f"after minimising {minimised} and activating the main window")
                 wait_until(lambda: self.x.active() == about, 10, "the About box to take the focus")
                 self.assertTrue(self.x.viewable(main))
-                self.assertFalse(has_state(self.program.entry(), atspi().STATE_ENABLED))
+                self.assertFalse(has_state(self.program.entry(), pyatspi.STATE_ENABLED))
         self.program.key("Return")
-        self.assertAboutGone("Enter to dismiss the About box")
+        self.program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
         self.assertTypingReplacesEntry("after the About box came back")
 
     # -- where boxes come out
 
-    def settled_centre_offset(self, title):
-        """How far the window's frame ends up from the centre of the screen, once it is placed."""
-        wid = self.x.window(self.program.proc.pid, title)
+    def assertSettlesNearCentre(self, title, why):
+        """The window's frame comes to rest with its centre within a pixel of the screen's, and stays there."""
+        wid = self.x.window(self.program.pid, title)
+
+        def offset():
+            return centre_offset(self.desktop, self.x.frame(wid))
 
         def centred():
-            dx, dy = centre_offset(self.x.frame(wid))
+            dx, dy = offset()
             return abs(dx) <= 1 and abs(dy) <= 1
         try:
-            wait_until(centred, 5, "")
-            time.sleep(SETTLE)  # and left there
+            wait_until(centred, 5, f"{why} to be centred")
         except AssertionError:
-            pass
-        return centre_offset(self.x.frame(wid))
-
-    def assertNearCentre(self, offset, why):
-        self.assertTrue(abs(offset[0]) <= 1 and abs(offset[1]) <= 1,
-                        f"{why}: its frame's centre is {offset} off the screen's")
+            self.fail(f"{why}: after 5 s its frame's centre is {offset()} off the screen's")
+        time.sleep(SETTLE)  # and left there
+        self.assertTrue(centred(), f"{why}: a while after it was centred, its frame's centre is {offset()} off "
+                                   "the screen's")
 
     def test_boxes_come_out_centred_on_the_screen_by_their_frame(self):
-        self.assertNearCentre(self.settled_centre_offset(flows.CAPTION), "the main window at start")
+        self.assertSettlesNearCentre(CAPTION, "the main window at start")
 
         def calculate(entry):
             self.program.type_entry(entry)
@@ -286,12 +234,13 @@ class DesktopSeamsTest(unittest.TestCase):
                 with self.subTest(box=title, showing=showing):
                     show()
                     self.program.box(title)
-                    offset = self.settled_centre_offset(title)
-                    self.program.key(dismiss)
-                    wait_until(lambda: title not in self.program.boxes_up(), 10, f"{title!r} to close")
-                    self.assertNearCentre(offset, f"{title!r} at its {showing} showing")
+                    try:
+                        self.assertSettlesNearCentre(title, f"{title!r} at its {showing} showing")
+                    finally:  # the next box comes out over no box left up
+                        self.program.key(dismiss)
+                        self.program.wait_for_box_gone(title, f"{title!r} to close")
                     self.assertTypingReplacesEntry(f"after {title!r}")
-        self.assertIsNone(self.program.proc.poll())
+        self.assertStillRunning(self.program)
 
     # -- what a taskbar gets
 
@@ -299,61 +248,22 @@ class DesktopSeamsTest(unittest.TestCase):
         self.assertEqual(sorted(self.x.icon_sizes(self.main_window())), [(16, 16), (32, 32)])
 
 
-# ---- a session manager ---------------------------------------------------------------
-
-class SessionManager:
-    """xsmp_manager, reporting what its clients tell it, one line each."""
-
-    def __init__(self, path):
-        self.proc = desktop().spawn("xsmp-manager", [path])
-        self.seen = 0  # lines already consumed by expect()
-        listening = self.expect("listening ")
-        self.address = listening.split(" ", 1)[1]
-
-    def lines(self):
-        return desktop().log_tail(self.proc, lines=100000).splitlines()
-
-    def expect(self, start, timeout=30):
-        """The next line from the manager that starts so; the lines before it are passed over."""
-        def next_line():
-            if self.proc.poll() is not None:
-                raise AssertionError(f"the session manager exited: {self.lines()}")
-            lines = self.lines()
-            for index in range(self.seen, len(lines)):
-                if lines[index].startswith(start):
-                    self.seen = index + 1
-                    return lines[index]
-            return None
-        return wait_until(next_line, timeout, f"the session manager to report {start!r} (so far {self.lines()})")
-
-    def since(self):
-        return self.lines()[self.seen:]
-
-    def shut_down(self):
-        os.kill(self.proc.pid, signal.SIGUSR1)
-
-    def stop(self):
-        desktop().stop_process(self.proc)
-
-
-class SessionTest(unittest.TestCase):
+class SessionTest(DesktopTest):
     def setUp(self):
         path = os.environ.get("VORLENTA_XSMP_MANAGER")
         if not path or not os.access(path, os.X_OK):
             self.fail("VORLENTA_XSMP_MANAGER names no session manager (the xsmp_manager of the build tree)")
-        self.manager = SessionManager(path)
-        self.program = Program(extra_env={"SESSION_MANAGER": self.manager.address})
+        self.manager = SessionManager(self.desktop, path)
+        self.addCleanup(self.manager.stop)
+        self.program = self.start_program(extra_env={"SESSION_MANAGER": self.manager.address},
+                                          more=lambda: "\n--- session manager:\n" + "\n".join(self.manager.lines()))
         self.manager.expect("registered")
-
-    def tearDown(self):
-        self.program.finish(self, "\n--- session manager:\n" + "\n".join(self.manager.lines()))
-        self.manager.stop()
 
     def confirm_shut_down(self, answer):
         self.manager.shut_down()
         self.manager.expect("interact-request")
         box = self.program.box("Confirm")
-        self.assertEqual(flows.box_texts(box), ["Termino ora? ?"])
+        self.assertEqual(box_texts(box), [CONFIRM_TEXT])
         self.program.answer(box, answer)
 
     def test_shut_down_answered_no_is_cancelled_and_the_program_runs_on(self):
@@ -429,14 +339,6 @@ class SessionTest(unittest.TestCase):
 
     # -- a session manager that dies
 
-    def kill_manager(self):
-        os.kill(self.manager.proc.pid, signal.SIGKILL)
-        self.manager.proc.wait(timeout=10)
-        # The socket it listened on, which it would have removed had it ended by itself.
-        socket = f"/tmp/.ICE-unix/{self.manager.proc.pid}"
-        if os.path.lexists(socket):
-            os.remove(socket)
-
     def assertRunsOnAndStillAsks(self, why):
         """The program outlives its session manager, calculates, and Chiudi still asks."""
         time.sleep(SETTLE)  # a lost connection is no request to close
@@ -449,12 +351,12 @@ class SessionTest(unittest.TestCase):
         self.assertIsNone(self.program.proc.poll(), f"the program ended after No {why}")
 
     def test_session_manager_killed_with_the_program_idle(self):
-        self.kill_manager()
+        self.manager.kill()
         self.assertRunsOnAndStillAsks("once its session manager was killed")
 
     def killed_with_the_question_up(self, asked_by):
         box = self.program.box("Confirm")
-        self.kill_manager()
+        self.manager.kill()
         time.sleep(SETTLE)
         self.assertIsNone(self.program.proc.poll(), f"the program ended:\n{self.program.output()}")
         self.assertEqual(self.program.boxes_up(), ["Confirm"], "the question went away")
@@ -471,6 +373,5 @@ class SessionTest(unittest.TestCase):
         self.killed_with_the_question_up("a log-off")
 
 
-
 if __name__ == "__main__":
-    flows.main()
+    main()

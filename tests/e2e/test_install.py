@@ -14,7 +14,6 @@ import os
 import re
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
@@ -22,11 +21,12 @@ import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from virtualdesktop import VirtualDesktop, wait_until  # noqa: E402
+import png
 
-APP_ID = "it.vorlenta.Vorlenta"
-CAPTION = "    Vorlenta    "
+from driver.texts import CAPTION, DESKTOP_ID as APP_ID
+from driver.virtualdesktop import VirtualDesktop
+from driver.waiting import wait_until
+
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 BUILD = None
 SOURCE = None
@@ -58,11 +58,8 @@ def run(*argv, timeout=300, **kwargs):
 
 
 def png_size(path):
-    with open(path, "rb") as png:
-        head = png.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        raise AssertionError(f"{path} is no PNG")
-    return struct.unpack(">II", head[16:24])
+    width, height, _, _ = png.Reader(filename=path).read()
+    return width, height
 
 
 def library_search_path(binary):

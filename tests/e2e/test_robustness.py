@@ -2,26 +2,20 @@
 # SPDX-License-Identifier: MIT
 """The real program in rare situations: a paste of 50 MB through the
 X clipboard, a display with no window manager, where its window is never
-activated, and an X server that dies under it. Driven like test_program.py,
-on the same kind of desktop.
+activated, and an X server that dies under it.
 
     test_robustness.py PATH_TO_VORLENTA [unittest options]
 """
 
 import datetime
 import os
-import sys
-import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import test_program  # noqa: E402
-from test_program import (AGE_LINE, DAYS, ERROR_TEXT, HOURS, Program, box_texts, expected_results,  # noqa: E402
-                          has_state, press, text_of, today_entry)
-from virtualdesktop import VirtualDesktop, resident_kb, wait_until  # noqa: E402
-
-# The same desktop, started and stopped the same way.
-setUpModule = test_program.setUpModule
-tearDownModule = test_program.tearDownModule
+from driver.accessible import has_state, pyatspi
+from driver.program import box_texts
+from driver.session import DesktopTest, main
+from driver.texts import ERROR_TEXT, NO_RESULTS, date_entry, status_day
+from driver.virtualdesktop import VirtualDesktop, resident_kb
+from driver.waiting import wait_until
 
 ENTRY_LIMIT = 32767  # characters Edit1 keeps
 PASTE_LINE = "Vorlenta legge soltanto i primi dieci caratteri. "
@@ -30,6 +24,7 @@ PASTE_BYTES = 50 * 1024 * 1024
 # this paste took gigabytes and kept hundreds of megabytes.
 PEAK_BOUND_KB = 1024 * 1024
 KEPT_BOUND_KB = 64 * 1024
+BIRTH = datetime.date(2007, 11, 3)
 
 
 def under_address_sanitizer(pid):
@@ -37,84 +32,63 @@ def under_address_sanitizer(pid):
         return any("libasan" in line for line in maps)
 
 
-class RobustnessTest(unittest.TestCase):
-    program = None
-
-    def tearDown(self):
-        if self.program:
-            self.program.finish(self)
-
-    def calculates_a_good_date(self):
-        self.program.type_entry("03/11/2007")
-        press(self.program.button())  # no box follows a good date
-        expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
-        wait_until(lambda: self.program.results() == expected, 30, f"the results {expected}")
-
-
-class PasteTest(RobustnessTest):
+class PasteTest(DesktopTest):
     def test_paste_of_50_mb_leaves_the_program_usable(self):
-        desktop = test_program.DESKTOP
-        text = os.path.join(desktop.scratch, "paste.txt")
+        text = os.path.join(self.desktop.scratch, "paste.txt")
         with open(text, "w") as out:
             out.write((PASTE_LINE * (PASTE_BYTES // len(PASTE_LINE) + 1))[:PASTE_BYTES])
-        clipboard = desktop.own_clipboard(text)
-        try:
-            self.program = Program()
-            pid = self.program.proc.pid
-            before = resident_kb(pid, "VmRSS")
+        self.addCleanup(os.remove, text)
+        clipboard = self.desktop.own_clipboard(text)
+        self.addCleanup(self.desktop.stop_process, clipboard)
+        program = self.start_program()
+        before = resident_kb(program.pid, "VmRSS")
 
-            self.assertTrue(has_state(self.program.entry(), test_program.pyatspi.STATE_FOCUSED))
-            desktop.xdotool("key", "ctrl+a", "ctrl+v")
-            kept = (PASTE_LINE * (ENTRY_LIMIT // len(PASTE_LINE) + 1))[:ENTRY_LIMIT]
-            wait_until(lambda: text_of(self.program.entry()) == kept, 60, "Edit1 to hold the pasted text's start")
+        self.assertTrue(has_state(program.entry(), pyatspi.STATE_FOCUSED))
+        self.desktop.xdotool("key", "ctrl+a", "ctrl+v")
+        kept = (PASTE_LINE * (ENTRY_LIMIT // len(PASTE_LINE) + 1))[:ENTRY_LIMIT]
+        wait_until(lambda: program.entry_text() == kept, 60, "Edit1 to hold the pasted text's start")
 
-            self.program.click(self.program.button())
-            box = self.program.box("Error")
-            self.assertEqual(box_texts(box), [ERROR_TEXT])
-            self.program.answer(box, "OK")
-            wait_until(lambda: text_of(self.program.entry()) == today_entry(), 10, "Edit1 reset to today")
-            self.assertEqual(self.program.results(), {AGE_LINE: "", DAYS: "", HOURS: ""})
+        program.click(program.button())
+        box = program.box("Error")
+        self.assertEqual(box_texts(box), [ERROR_TEXT])
+        program.answer(box, "OK")
+        program.wait_for_entry_reset("Edit1 reset to today")
+        self.assertEqual(program.results(), NO_RESULTS)
 
-            self.calculates_a_good_date()
-            if under_address_sanitizer(pid):  # its quarantine keeps freed memory resident on purpose
-                return
-            peak, after = resident_kb(pid, "VmHWM"), resident_kb(pid, "VmRSS")
-            self.assertLess(peak, PEAK_BOUND_KB, f"peak resident memory {peak} kB")
-            self.assertLess(after - before, KEPT_BOUND_KB, f"resident memory {before} kB before, {after} kB after")
-        finally:
-            desktop.stop_process(clipboard)
-            os.remove(text)
+        program.calculate(BIRTH, timeout=30)
+        if under_address_sanitizer(program.pid):  # its quarantine keeps freed memory resident on purpose
+            return
+        peak, after = resident_kb(program.pid, "VmHWM"), resident_kb(program.pid, "VmRSS")
+        self.assertLess(peak, PEAK_BOUND_KB, f"peak resident memory {peak} kB")
+        self.assertLess(after - before, KEPT_BOUND_KB, f"resident memory {before} kB before, {after} kB after")
 
 
-class NoWindowManagerTest(RobustnessTest):
+class NoWindowManagerTest(DesktopTest):
     def setUp(self):
-        test_program.DESKTOP.stop_window_manager()
-
-    def tearDown(self):
-        super().tearDown()
-        test_program.DESKTOP.start_window_manager()
+        self.desktop.stop_window_manager()
+        self.addCleanup(self.desktop.start_window_manager)
 
     def test_calculation_in_a_window_never_activated_counts_to_today(self):
-        self.program = Program(activated=False)
+        clock_at_start = datetime.date.today()
+        program = self.start_program(activated=False)
         # Nothing has activated the window: today is not read yet.
-        self.assertFalse(has_state(self.program.frame, test_program.pyatspi.STATE_ACTIVE))
-        self.assertEqual(self.program.status_line(), "")
-        self.assertEqual(text_of(self.program.entry()), "")
+        self.assertFalse(has_state(program.frame, pyatspi.STATE_ACTIVE))
+        self.assertEqual(program.status_line(), "")
+        self.assertEqual(program.entry_text(), "")
 
-        self.calculates_a_good_date()
-        today = datetime.date.today()
-        self.assertEqual(self.program.status_line(),
-                         f" Abbiamo Calcolato fino al: {today.day}.{today.month}.{today.year}")
-        self.assertEqual(text_of(self.program.entry()), "03/11/2007")
+        program.calculate(BIRTH, timeout=30)  # counted up to the day the status line now names
+        # The one check against a clock of the test's own: the day the program started on, or the next.
+        self.assertIn(status_day(program.status_line()), {clock_at_start, datetime.date.today()})
+        self.assertEqual(program.entry_text(), date_entry(BIRTH))
 
 
-class XServerKilledTest(unittest.TestCase):
+class XServerKilledTest(DesktopTest):
     """On a desktop of its own, since its X server does not survive the test."""
 
     def test_x_server_killed_with_the_question_up_ends_with_1_and_says_why(self):
         with VirtualDesktop() as desktop:
             env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            proc = desktop.spawn("vorlenta", [test_program.PROGRAM], env)
+            proc = desktop.spawn("vorlenta", [self.session.program], env)
             # The window manager's Alt+F4 goes to the active window.
             wait_until(lambda: proc.poll() is None and desktop.run("xdotool", "getactivewindow", "getwindowpid")
                        .stdout.split() == [str(proc.pid).encode()], 60, "the main window to be active")
@@ -130,4 +104,4 @@ class XServerKilledTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    test_program.main()
+    main()

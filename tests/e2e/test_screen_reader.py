@@ -10,72 +10,40 @@ Orca starts once for the suite; each test starts the program anew.
 """
 
 import datetime
-import os
 import sys
 import time
-import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import test_program as flows  # noqa: E402
-from screenreader import Orca  # noqa: E402
-from test_program import (AGE_LINE, DAYS, EMPTY_TEXT, ENTRY, HOURS, Program, expected_results,  # noqa: E402
-                          has_state, park_pointer, text_of)
-from virtualdesktop import wait_until  # noqa: E402
+from driver.accessible import find_all, has_state, pyatspi, showing, text_of
+from driver.screenreader import Orca, all_said, spoken_results
+from driver.session import DesktopTest, main
+from driver.texts import (AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, date_entry,
+                          expected_results)
+from driver.waiting import SETTLE, wait_until
 
-ORCA = None
 CHORD_TRIES = 10
-CONFIRM_TEXT = "Termino ora? ?"
-# The error box's lines, as Orca speaks them.
-ERROR_LINES = ("ERRORE:", "La dta di nascita va scritta correttamente", "GG/MM/AAAA  esempio  03/11/2007")
 
 
-def setUpModule():
-    global ORCA
-    flows.setUpModule()
-    ORCA = Orca(flows.DESKTOP).start()
+class ScreenReaderTest(DesktopTest):
+    orca = None
 
+    @classmethod
+    def setUpClass(cls):
+        # Orca starts once for the suite, on its desktop.
+        cls.orca = Orca(cls.session.desktop).start()
 
-def tearDownModule():
-    flows.tearDownModule()
-
-
-def pyatspi():
-    return flows.pyatspi
-
-
-def spoken_results(birth, today):
-    """Each heading with its value, as the window shows them; independent of how Orca joins them."""
-    results = expected_results(birth, today)
-    return [f"{heading} {results[heading]}" for heading in (AGE_LINE, DAYS, HOURS)]
-
-
-def program_today(program):
-    """The day the program counts up to, from its status line (" Abbiamo Calcolato fino al: 17.12.2026")."""
-    day, month, year = (int(part) for part in program.status_line().rsplit(" ", 1)[1].split("."))
-    return datetime.date(year, month, day)
-
-
-def all_said(heard):
-    return " ".join(heard)
-
-
-class ScreenReaderTest(unittest.TestCase):
     def setUp(self):
-        self.start = ORCA.mark()
-        self.program = Program()
-        park_pointer()
+        self.start = self.orca.mark()
+        self.program = self.start_program()
+        self.park_pointer()
         # Orca has met the window and its entry before the test speaks to it.
-        ORCA.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
-        self.today = program_today(self.program)
-        self.today_entry = self.today.strftime("%d/%m/%Y")
-
-    def tearDown(self):
-        self.program.finish(self)
+        self.orca.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
+        self.today = self.program.today()
+        self.today_entry = self.program.today_entry()
 
     def type_entry(self, text):
         """The entry set to text, and what Orca says of that said."""
         self.program.type_entry(text)
-        ORCA.wait_for_quiet()
+        self.orca.wait_for_quiet()
 
     def keys(self, *steps):
         """xdotool steps, such as ("keydown", "alt"), with the given pauses (seconds) between them."""
@@ -83,22 +51,22 @@ class ScreenReaderTest(unittest.TestCase):
             if isinstance(step, (int, float)):
                 time.sleep(step)
             else:
-                flows.DESKTOP.xdotool(*step)
+                self.desktop.xdotool(*step)
 
     def assertResultsSpokenOnce(self, mark, birth):
-        parts = spoken_results(birth, self.today)
-        heard = ORCA.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
-                              f"Orca to speak {parts}")
+        parts = spoken_results(expected_results(birth, self.today))
+        heard = self.orca.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
+                                   f"Orca to speak {parts}")
         # Whatever else Orca may still say comes within a moment; none of it repeats a result.
-        time.sleep(flows.SETTLE)
-        heard = ORCA.since(mark)
+        time.sleep(SETTLE)
+        heard = self.orca.since(mark)
         self.assertEqual({part: all_said(heard).count(part) for part in parts}, {part: 1 for part in parts}, heard)
         self.assertNotIn("Chiudi", all_said(heard))
         return heard
 
     def test_start_reads_the_whole_date_selected(self):
-        heard = ORCA.wait_for(self.start, lambda heard: "selected" in all_said(heard),
-                              "Orca to read the selection in the entry")
+        heard = self.orca.wait_for(self.start, lambda heard: "selected" in all_said(heard),
+                                   "Orca to read the selection in the entry")
         # Said with the focus, or as the text arrives: either way the whole date before "selected".
         self.assertIn(f"{self.today_entry} selected", all_said(heard))
 
@@ -111,13 +79,13 @@ class ScreenReaderTest(unittest.TestCase):
         ]
         for how, birth, keys in steps:
             with self.subTest(how):
-                self.type_entry(birth.strftime("%d/%m/%Y"))
+                self.type_entry(date_entry(birth))
                 if how == "space on the button":
                     self.program.key("Tab")
-                    wait_until(lambda: has_state(self.program.button(), pyatspi().STATE_FOCUSED), 10,
+                    wait_until(lambda: has_state(self.program.button(), pyatspi.STATE_FOCUSED), 10,
                                "the button to take the focus")
-                    ORCA.wait_for_quiet()  # the button presented, with the results it is described by
-                mark = ORCA.mark()
+                    self.orca.wait_for_quiet()  # the button presented, with the results it is described by
+                mark = self.orca.mark()
                 self.keys(*keys)
                 heard = self.assertResultsSpokenOnce(mark, birth)
                 print(f"{how}: Orca said {heard!r}", file=sys.stderr)
@@ -129,21 +97,21 @@ class ScreenReaderTest(unittest.TestCase):
         for attempt in range(CHORD_TRIES):
             birth = datetime.date(2007 - attempt, 11, 3)
             # Orca still busy with the new text, as it is while a person types.
-            self.program.type_entry(birth.strftime("%d/%m/%Y"))
+            self.program.type_entry(date_entry(birth))
             expected = expected_results(birth, self.today)
-            mark = ORCA.mark()
+            mark = self.orca.mark()
             # Alt let go a few milliseconds after C goes down, sooner or later from try to try, as a fast
             # hand does: the screen reader answers for the Alt press meanwhile.
-            flows.DESKTOP.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
-                                  "keyup", "alt", "keyup", "c")
-            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(ORCA.since(mark)), 10,
+            self.desktop.xdotool("keydown", "alt", "keydown", "c", "sleep", f"{attempt * 0.003:.3f}",
+                                 "keyup", "alt", "keyup", "c")
+            wait_until(lambda: self.program.results() == expected or "Chiudi" in all_said(self.orca.since(mark)), 10,
                        f"Alt+C to give {expected}, or the menu bar to take it")
-            if self.program.results() == expected and "Chiudi" not in all_said(ORCA.since(mark)):
+            if self.program.results() == expected and "Chiudi" not in all_said(self.orca.since(mark)):
                 ran += 1
             else:
-                missed.append(ORCA.since(mark))
+                missed.append(self.orca.since(mark))
                 self.program.key("Escape")  # out of the menu bar, had it opened
-                wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10,
+                wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10,
                            "the entry to have the focus again")
         print(f"Alt+C as one chord ran Calcola {ran} times of {CHORD_TRIES}", file=sys.stderr)
         self.assertEqual(ran, CHORD_TRIES, f"Alt+C ran Calcola {ran} times of {CHORD_TRIES}; "
@@ -152,46 +120,46 @@ class ScreenReaderTest(unittest.TestCase):
 
     def test_flat_review_reads_each_heading_and_its_value_once(self):
         birth = datetime.date(2007, 11, 3)
-        self.type_entry(birth.strftime("%d/%m/%Y"))
-        mark = ORCA.mark()
+        self.type_entry(date_entry(birth))
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, birth)
         results = expected_results(birth, self.today)
 
         # From the top of the window, line by line, to the status line.
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("Insert+KP_Home")
-        lines = [ORCA.wait_for(mark, lambda heard: heard, "flat review's first line")[-1]]
+        lines = [self.orca.wait_for(mark, lambda heard: heard, "flat review's first line")[-1]]
         while "Abbiamo Calcolato" not in lines[-1]:
             self.assertLess(len(lines), 20, f"no status line reached: {lines}")
-            mark = ORCA.mark()
+            mark = self.orca.mark()
             self.program.key("KP_Page_Up")
-            lines.append(ORCA.wait_for(mark, lambda heard: heard, "flat review's next line")[-1])
+            lines.append(self.orca.wait_for(mark, lambda heard: heard, "flat review's next line")[-1])
         print(f"flat review: {lines!r}", file=sys.stderr)
         wanted = [AGE_LINE, results[AGE_LINE], DAYS, results[DAYS], HOURS, results[HOURS]]
         self.assertEqual([line for line in lines if line in wanted], wanted, lines)
 
     def where_am_i(self):
         """What Orca's basic "where am I" (KP_Enter, desktop layout) says of the focused object."""
-        ORCA.wait_for_quiet()
-        mark = ORCA.mark()
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
         self.program.key("KP_Enter")
-        ORCA.wait_for(mark, lambda heard: heard, "Orca to answer where am I")
-        ORCA.wait_for_quiet()
-        return all_said(ORCA.since(mark))
+        self.orca.wait_for(mark, lambda heard: heard, "Orca to answer where am I")
+        self.orca.wait_for_quiet()
+        return all_said(self.orca.since(mark))
 
     def focus_by_tab(self, widget):
         """What Orca says as Tab moves the focus to widget."""
-        ORCA.wait_for_quiet()
-        mark = ORCA.mark()
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
         self.program.key("Tab")
-        wait_until(lambda: has_state(widget(), pyatspi().STATE_FOCUSED), 10, "Tab to move the focus")
-        ORCA.wait_for(mark, lambda heard: heard, "Orca to present the new focus")
-        ORCA.wait_for_quiet()
-        return ORCA.since(mark)
+        wait_until(lambda: has_state(widget(), pyatspi.STATE_FOCUSED), 10, "Tab to move the focus")
+        self.orca.wait_for(mark, lambda heard: heard, "Orca to present the new focus")
+        self.orca.wait_for_quiet()
+        return self.orca.since(mark)
 
     def assertToldResults(self, said, birth, where):
-        for part in spoken_results(birth, self.today):
+        for part in spoken_results(expected_results(birth, self.today)):
             self.assertEqual(said.count(part), 1, f"{where}: {part!r} in {said!r}")
 
     def test_where_am_i_tells_the_results_shown(self):
@@ -207,8 +175,8 @@ class ScreenReaderTest(unittest.TestCase):
                 self.assertNotIn(heading, all_said(heard))
 
         first = datetime.date(2007, 11, 3)
-        self.type_entry(first.strftime("%d/%m/%Y"))
-        mark = ORCA.mark()
+        self.type_entry(date_entry(first))
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, first)
         said = self.where_am_i()
@@ -228,9 +196,9 @@ class ScreenReaderTest(unittest.TestCase):
         heard = self.focus_by_tab(self.program.entry)
         print(f"Tab to the entry, after a result: {heard!r}", file=sys.stderr)
         second = datetime.date(1990, 6, 15)
-        self.type_entry(second.strftime("%d/%m/%Y"))
+        self.type_entry(date_entry(second))
         self.focus_by_tab(self.program.button)
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("space")
         self.assertResultsSpokenOnce(mark, second)
         said = self.where_am_i()
@@ -240,13 +208,13 @@ class ScreenReaderTest(unittest.TestCase):
         # A date that does not decode empties the days and the hours; the age line stays, as shown.
         self.focus_by_tab(self.program.entry)
         self.type_entry("1/1/2000")
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.program.box("Error")
-        ORCA.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
-                      "the error box to be spoken")
+        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                           "the error box to be spoken")
         self.program.key("Return")
-        wait_until(lambda: has_state(self.program.entry(), pyatspi().STATE_FOCUSED), 10, "the entry's focus back")
+        wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the entry's focus back")
         said = self.where_am_i()
         print(f"where am I after the error: {said!r}", file=sys.stderr)
         shown = self.program.results()
@@ -256,60 +224,60 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertNotIn(HOURS, said)
 
     def test_about_box_read_whole(self):
-        ORCA.wait_for_quiet()
-        mark = ORCA.mark()
+        self.orca.wait_for_quiet()
+        mark = self.orca.mark()
         self.program.key("alt+i")
         box = self.program.box("Informazione")
         # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
-        texts = [label.name for label in flows.find_all(box, lambda acc: acc.getRole() == pyatspi().ROLE_LABEL
+        texts = [label.name for label in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_LABEL
                                                          and acc.name)]
         self.assertEqual(len(texts), 5, texts)
         words = [text.replace("...", "").strip() for text in texts]
-        ORCA.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
-        ORCA.wait_for_quiet()
-        heard = all_said(ORCA.since(mark))
-        print(f"the About box: {ORCA.since(mark)!r}", file=sys.stderr)
+        self.orca.wait_for(mark, lambda heard: "OK" in all_said(heard), "Orca to reach the OK button")
+        self.orca.wait_for_quiet()
+        heard = all_said(self.orca.since(mark))
+        print(f"the About box: {self.orca.since(mark)!r}", file=sys.stderr)
         self.assertIn("Informazione", heard)
         for text in words:
             self.assertEqual(heard.count(text), 1, f"{text!r} in {heard!r}")
         positions = [heard.index(text) for text in words]
         self.assertEqual(positions, sorted(positions), heard)
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: ENTRY.strip() in all_said(heard), "the entry spoken again after the box")
+        self.orca.wait_for(mark, lambda heard: ENTRY.strip() in all_said(heard), "the entry spoken again after the box")
 
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         box = self.program.box("vorlenta")
-        ORCA.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
-        mark = ORCA.mark()
+        self.orca.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
+        mark = self.orca.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
-        self.assertFalse(flows.showing(box))
+        self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
+        self.assertFalse(showing(box))
 
         self.type_entry("1/1/2000")
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("alt+c")
         self.program.box("Error")
-        ORCA.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
-                      "the error box to be spoken")
-        mark = ORCA.mark()
+        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                           "the error box to be spoken")
+        mark = self.orca.mark()
         self.program.key("Return")
-        ORCA.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
+        self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
 
         # Chiudi from the keyboard: F10, then its letter.
-        mark = ORCA.mark()
+        mark = self.orca.mark()
         self.program.key("F10")
-        ORCA.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
+        self.orca.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
         self.program.key("c")
         confirm = self.program.box("Confirm")
-        ORCA.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
+        self.orca.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
         self.program.answer(confirm, "No")
         self.assertIsNone(self.program.proc.poll(), self.program.output())
         self.assertEqual(text_of(self.program.entry()), self.today_entry)
 
 
 if __name__ == "__main__":
-    flows.main()
+    main()

@@ -11,47 +11,16 @@ with the program's results read through the accessibility bus.
 import datetime
 import os
 import re
-import struct
 import sys
-import unittest
-import zlib
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+from driver.accessible import application_of, find, pyatspi, text_of
+from driver.screen import Screen
+from driver.session import DesktopTest, main
+from driver.texts import AQUA, CAPTION, ENTRY, HEADINGS, expected_results, status_day
+from driver.waiting import wait_until
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import screenshot  # noqa: E402
-import test_program  # noqa: E402
-from test_program import (AGE_LINE, AQUA, CAPTION, DAYS, ENTRY, HOURS, application_of,  # noqa: E402
-                          expected_results, find, text_of)
-from virtualdesktop import Screen, wait_until  # noqa: E402
-
-setUpModule = test_program.setUpModule
-tearDownModule = test_program.tearDownModule
-
-
-def read_png(path):
-    """An 8-bit RGB PNG with unfiltered rows, as a Screen; every chunk's CRC checked."""
-    with open(path, "rb") as picture:
-        data = picture.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise AssertionError(f"{path} is no PNG")
-    offset, chunks = 8, {}
-    while offset < len(data):
-        length, kind = struct.unpack_from(">I4s", data, offset)
-        body = data[offset + 8:offset + 8 + length]
-        crc, = struct.unpack_from(">I", data, offset + 8 + length)
-        if zlib.crc32(kind + body) != crc:
-            raise AssertionError(f"{path}: bad CRC in its {kind} chunk")
-        chunks[kind] = chunks.get(kind, b"") + body
-        offset += 12 + length
-    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    if (depth, colour, interlace) != (8, 2, 0) or b"IEND" not in chunks:
-        raise AssertionError(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}")
-    raw, stride = zlib.decompress(chunks[b"IDAT"]), 1 + width * 3
-    rows = [raw[row * stride:(row + 1) * stride] for row in range(height)]
-    if len(raw) != height * stride or any(row[0] != 0 for row in rows):
-        raise AssertionError(f"{path}: rows not as written")
-    return Screen(b"".join(row[1:] for row in rows), width, height)
 
 
 def outermost(desktop, window):
@@ -65,22 +34,36 @@ def outermost(desktop, window):
     return desktop.geometry(window)
 
 
-class ScreenshotTest(unittest.TestCase):
+class ScreenshotTest(DesktopTest):
     def photograph(self):
         """Takes the photograph; returns it and where the window, with its frame if any, lay."""
-        desktop = test_program.DESKTOP
+        desktop = self.desktop
         out = os.path.join(desktop.scratch, "screenshot.png")
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        proc, window = screenshot.photograph(desktop, out, test_program.PROGRAM, env)
+        proc, window = screenshot.photograph(desktop, out, self.session.program, env)
         self.addCleanup(desktop.stop_process, proc)
         # The photograph is of the calculation, typed in by keys.
-        app = wait_until(lambda: application_of(proc), 30, "the program on the accessibility bus")
-        frame = find(app, test_program.pyatspi.ROLE_FRAME, CAPTION)
-        expected = expected_results(datetime.date(2007, 11, 3), datetime.date.today())
-        wait_until(lambda: {heading: text_of(find(frame, test_program.pyatspi.ROLE_LABEL, heading, text=True))
-                            for heading in (AGE_LINE, DAYS, HOURS)} == expected, 10, f"the results {expected}")
-        self.assertEqual(text_of(find(frame, test_program.pyatspi.ROLE_TEXT, ENTRY, text=True)), "03/11/2007")
-        return read_png(out), outermost(desktop, window)
+        app = wait_until(lambda: application_of(proc.pid), 30, "the program on the accessibility bus")
+        frame = find(app, pyatspi.ROLE_FRAME, CAPTION)
+
+        labels = {heading: find(frame, pyatspi.ROLE_LABEL, heading, text=True) for heading in HEADINGS}
+
+        def today():
+            return status_day(find(find(frame, pyatspi.ROLE_STATUS_BAR), pyatspi.ROLE_LABEL).name)
+        wait_until(lambda: {heading: text_of(label) for heading, label in labels.items()}
+                   == expected_results(datetime.date(2007, 11, 3), today()), 10, "the results of 03/11/2007")
+        self.assertEqual(text_of(find(frame, pyatspi.ROLE_TEXT, ENTRY, text=True)), "03/11/2007")
+        shot = Screen.read_png(out)
+        # And the photograph shows them as the window does.
+        left, top, _, _ = desktop.frame(window)
+        boxes = [label.queryComponent().getExtents(pyatspi.DESKTOP_COORDS) for label in labels.values()]
+        boxes = [(box.x, box.y, box.width, box.height) for box in boxes]
+
+        def as_shown(screen, x0, y0):
+            return [screen.cropped(x - x0, y - y0, width, height).data for x, y, width, height in boxes]
+        wait_until(lambda: as_shown(desktop.screenshot(), 0, 0) == as_shown(shot, left, top), 10,
+                   "the photograph to show the results where the window shows them")
+        return shot, outermost(desktop, window)
 
     def bottom_corners(self, shot):
         return [shot.pixel(0, shot.height - 1), shot.pixel(shot.width - 1, shot.height - 1)]
@@ -92,13 +75,12 @@ class ScreenshotTest(unittest.TestCase):
         self.assertEqual(shot.pixel(shot.width // 2, shot.height - 2), AQUA, "the form, inside the frame")
 
     def test_bare_where_none_runs(self):
-        desktop = test_program.DESKTOP
-        desktop.stop_window_manager()
-        self.addCleanup(desktop.start_window_manager)
+        self.desktop.stop_window_manager()
+        self.addCleanup(self.desktop.start_window_manager)
         shot, (_, _, width, height) = self.photograph()
         self.assertEqual((shot.width, shot.height), (width, height))
         self.assertEqual(self.bottom_corners(shot), [AQUA, AQUA], "the form, to the photograph's edges")
 
 
 if __name__ == "__main__":
-    test_program.main()
+    main()

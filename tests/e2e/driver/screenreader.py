@@ -8,9 +8,19 @@ import os
 import shutil
 import time
 
-from virtualdesktop import DesktopError, wait_until
+from .texts import HEADINGS
+from .waiting import DesktopError, wait_until
 
 SEPARATOR = "\x1e"  # ends each utterance in the file
+
+
+def all_said(heard):
+    return " ".join(heard)
+
+
+def spoken_results(results):
+    """Each heading with its value, as the window shows them; independent of how Orca joins them."""
+    return [f"{heading} {results[heading]}" for heading in HEADINGS]
 
 
 def _module_config(path):

@@ -5,7 +5,7 @@
 from Xlib import X, display as xdisplay
 from Xlib.ext import shape, xtest
 
-from virtualdesktop import wait_until
+from .waiting import wait_until
 
 
 class XServer:

@@ -15,6 +15,7 @@ Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log.
 """
 
+import contextlib
 import glob
 import json
 import os
@@ -22,37 +23,16 @@ import re
 import select
 import shutil
 import signal
-import socket
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
+from Xlib import X
+from Xlib import display as xdisplay
 
-class DesktopError(RuntimeError):
-    pass
-
-
-def wait_until(probe, timeout, what, interval=0.05):
-    """Polls probe() until it returns something truthy; returns that value.
-    A failed assertion or a DesktopError in probe() ends the wait at once."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while True:
-        try:
-            value = probe()
-            if value:
-                return value
-        except (AssertionError, DesktopError):
-            raise
-        except Exception as error:  # the thing waited for may not exist yet
-            last_error = error
-        if time.monotonic() >= deadline:
-            detail = f" (last error: {last_error!r})" if last_error else ""
-            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}{detail}")
-        time.sleep(interval)
+from .screen import Screen
+from .waiting import DesktopError, wait_until
 
 
 def _dying_with_parent(argv):
@@ -336,19 +316,19 @@ class VirtualDesktop:
         configuration and taken any request: a window mapped meanwhile is never managed, and stays unmapped.
         It is ready once it has managed a window of this desktop's own, mapped again until it is (the first
         request may be lost)."""
-        with _XConnection(self.display) as server:
+        with contextlib.closing(xdisplay.Display(self.display)) as server:
             wm_state = server.intern_atom("WM_STATE")
-            probe = server.create_window()
+            probe = server.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
 
             def managed():
                 if proc.poll() is not None:
                     raise DesktopError(f"{name} exited")
-                server.map_window(probe)  # nothing, once mapped
-                return server.has_property(probe, wm_state)
+                probe.map()  # nothing, once mapped
+                return probe.get_full_property(wm_state, X.AnyPropertyType) is not None
 
             wait_until(managed, 15, f"{name} to manage a window", interval=0.2)
-            server.destroy_window(probe)
-            server.intern_atom("WM_STATE")  # a round trip: the window is gone when the connection closes
+            probe.destroy()
+            server.sync()  # the window is gone before the connection closes
 
     def stop_window_manager(self):
         """Leaves the display with no window manager, as if none had ever run, until start_window_manager."""
@@ -745,10 +725,7 @@ bindsym Mod1+F4 kill
         # QImage::Format_ARGB32_Premultiplied or RGB32: B, G, R, A bytes; the screen is opaque.
         if said.get("type") != "raw" or said.get("format") not in (4, 5, 6) or len(data) < stride * height:
             raise DesktopError(f"KWin's screenshot is no 32-bit image: {said}, {len(data)} bytes")
-        rows = b"".join(data[row * stride:row * stride + width * 4] for row in range(height))
-        rgb = bytearray(width * height * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = rows[2::4], rows[1::4], rows[0::4]
-        return Screen(bytes(rgb), width, height)
+        return Screen.from_rows(bytes(data), width, height, stride, 4, (2, 1, 0))
 
     def kwin_windows(self):
         """KWin: its windows, each with its title, app_id (the desktop entry) and frame: where
@@ -818,7 +795,8 @@ bindsym Mod1+F4 kill
             return self._kwin_screenshot()
         if self.wayland:
             return Screen.from_ppm(self.run("grim", "-t", "ppm", "-", timeout=30).stdout)
-        return Screen.from_x_server(self.display, self.WIDTH, self.HEIGHT)
+        with contextlib.closing(xdisplay.Display(self.display)) as server:
+            return Screen.from_x_server(server, self.WIDTH, self.HEIGHT)
 
     def click_at(self, x, y, x_window=None):
         """A left click at x, y on the screen, through the desktop's own input: the
@@ -919,170 +897,3 @@ def resident_kb(pid, field="VmRSS"):
             if line.startswith(field + ":"):
                 return int(line.split()[1])
     raise DesktopError(f"no {field} for process {pid}")
-
-
-class Screen:
-    def __init__(self, data, width, height):
-        if len(data) != width * height * 3:
-            raise DesktopError(f"screenshot of {len(data)} bytes, expected {width}x{height} RGB")
-        self.data, self.width, self.height = data, width, height
-
-    @classmethod
-    def from_ppm(cls, data):
-        """A binary PPM (P6) of 8-bit samples, as grim writes it."""
-        fields, offset = [], 0
-        while len(fields) < 4:
-            while data[offset:offset + 1].isspace():
-                offset += 1
-            if data[offset:offset + 1] == b"#":
-                offset = data.index(b"\n", offset)
-                continue
-            end = offset
-            while not data[end:end + 1].isspace():
-                end += 1
-            fields.append(data[offset:end])
-            offset = end
-        if fields[0] != b"P6" or fields[3] != b"255":
-            raise DesktopError(f"screenshot is no 8-bit PPM: {fields}")
-        width, height = int(fields[1]), int(fields[2])
-        return cls(data[offset + 1:], width, height)
-
-    @classmethod
-    def from_png_file(cls, path):
-        """A PNG file of 8-bit samples, as GNOME Shell writes it, read by GdkPixbuf."""
-        import gi
-        gi.require_version("GdkPixbuf", "2.0")
-        from gi.repository import GdkPixbuf
-        picture = GdkPixbuf.Pixbuf.new_from_file(path)
-        width, height, channels = picture.get_width(), picture.get_height(), picture.get_n_channels()
-        stride, pixels = picture.get_rowstride(), picture.get_pixels()
-        if picture.get_bits_per_sample() != 8 or channels not in (3, 4):
-            raise DesktopError(f"screenshot of {channels} channels of {picture.get_bits_per_sample()} bits")
-        rows = b"".join(pixels[row * stride:row * stride + width * channels] for row in range(height))
-        if channels == 4:
-            rgb = bytearray(width * height * 3)
-            rgb[0::3], rgb[1::3], rgb[2::3] = rows[0::4], rows[1::4], rows[2::4]
-            rows = bytes(rgb)
-        return cls(rows, width, height)
-
-    @classmethod
-    def from_x_server(cls, display, width, height):
-        """The root window of a local X server, read with one GetImage request: the
-        server answers it whole, so no picture is caught half drawn. Spoken over the
-        socket, since no Debian package captures the screen without pulling in a
-        great many others."""
-        with _XConnection(display) as server:
-            setup, screen = server.setup, server.screen
-            format_count, byte_order = setup[21], setup[22]
-            bits = {depth: bits for depth, bits in (struct.unpack_from("<BB", setup, server.formats + 8 * i)
-                                                    for i in range(format_count))}
-            visual, = struct.unpack_from("<I", setup, screen + 32)
-            masks = _visual_masks(setup, screen, visual)
-            # GetImage, ZPixmap, all planes.
-            reply = server.reply(struct.pack("<BBHIhhHHI", 73, 2, 5, server.root, 0, 0, width, height, 0xFFFFFFFF))
-            depth, pixels = reply[1], reply[32:]
-        if bits.get(depth) != 32 or byte_order != 0 or masks != (0xFF0000, 0xFF00, 0xFF):
-            raise DesktopError(f"X server {display}: depth {depth}, no 32-bit little-endian RGB pixels")
-        rgb = bytearray(width * height * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
-        return cls(bytes(rgb), width, height)
-
-    def pixel(self, x, y):
-        offset = (y * self.width + x) * 3
-        return tuple(self.data[offset:offset + 3])
-
-    def cropped(self, x, y, width, height):
-        """The part of the screen at x, y, width × height, inside the screen."""
-        if x < 0 or y < 0 or x + width > self.width or y + height > self.height:
-            raise DesktopError(f"{width}x{height}+{x}+{y} is not all on the {self.width}x{self.height} screen")
-        starts = (((y + row) * self.width + x) * 3 for row in range(height))
-        return Screen(b"".join(self.data[start:start + width * 3] for start in starts), width, height)
-
-    def png(self):
-        """The pixels as a PNG file: 8-bit RGB, no other chunk."""
-        def chunk(kind, body):
-            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-        stride = self.width * 3
-        raw = b"".join(b"\0" + self.data[row * stride:(row + 1) * stride] for row in range(self.height))
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-                + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-class _XConnection(socket.socket):
-    """A connection to a local X server with no authorisation (as Xvfb here runs), spoken over the socket:
-    the little the desktop asks of the server needs no client library."""
-
-    def __init__(self, display):
-        super().__init__(socket.AF_UNIX, socket.SOCK_STREAM)
-        try:
-            self.settimeout(30)
-            self.connect(f"/tmp/.X11-unix/X{display.lstrip(':').split('.')[0]}")
-            self.sendall(struct.pack("<cxHHHHxx", b"l", 11, 0, 0, 0))
-            status, _, _, _, length = struct.unpack("<BBHHH", _receive(self, 8))
-            self.setup = _receive(self, length * 4)
-            if status != 1:
-                raise DesktopError(f"X server {display} refused the connection: {self.setup!r}")
-        except BaseException:
-            self.close()
-            raise
-        self.id_base, = struct.unpack_from("<I", self.setup, 4)
-        vendor_length, = struct.unpack_from("<H", self.setup, 16)
-        self.formats = 32 + (vendor_length + 3) // 4 * 4
-        self.screen = self.formats + 8 * self.setup[21]  # the first screen's block
-        self.root, = struct.unpack_from("<I", self.setup, self.screen)
-
-    def reply(self, request):
-        """Sends a request that has a reply; returns the reply, its extra data included."""
-        self.sendall(request)
-        head = _receive(self, 32)
-        if head[0] != 1:
-            raise DesktopError(f"the X server answered with error {head[1]}")
-        return head + _receive(self, struct.unpack_from("<I", head, 4)[0] * 4)
-
-    def intern_atom(self, name):
-        name = name.encode()
-        padded = name + b"\0" * (-len(name) % 4)
-        return struct.unpack_from("<I", self.reply(struct.pack("<BBHHxx", 16, 0, 2 + len(padded) // 4,
-                                                                len(name)) + padded), 8)[0]
-
-    def has_property(self, window, atom):
-        return struct.unpack_from("<I", self.reply(struct.pack("<BBHIIIII", 20, 0, 6, window, atom, 0, 0, 1)),
-                                  8)[0] != 0
-
-    def create_window(self):
-        """A 1 x 1 top-level window, unmapped."""
-        window = self.id_base | 1
-        self.sendall(struct.pack("<BBHIIhhHHHHII", 1, 0, 8, window, self.root, 0, 0, 1, 1, 0, 0, 0, 0))
-        return window
-
-    def map_window(self, window):
-        self.sendall(struct.pack("<BxHI", 8, 2, window))
-
-    def destroy_window(self, window):
-        self.sendall(struct.pack("<BxHI", 4, 2, window))
-
-
-def _receive(connection, size):
-    data = bytearray()
-    while len(data) < size:
-        chunk = connection.recv(size - len(data))
-        if not chunk:
-            raise DesktopError("the X server closed the connection")
-        data += chunk
-    return bytes(data)
-
-
-def _visual_masks(setup, screen, visual):
-    """The red, green and blue masks of a visual of the screen whose block starts at screen."""
-    depth_count = setup[screen + 39]
-    offset = screen + 40
-    for _ in range(depth_count):
-        visual_count, = struct.unpack_from("<H", setup, offset + 2)
-        offset += 8
-        for _ in range(visual_count):
-            visual_id, _, _, _, red, green, blue = struct.unpack_from("<IBBHIII", setup, offset)
-            if visual_id == visual:
-                return red, green, blue
-            offset += 24
-    raise DesktopError(f"the X server lists no visual {visual:#x}")

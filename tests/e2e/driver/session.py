@@ -1,0 +1,109 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+"""The one fixture of an end-to-end suite: a desktop, started once for the suite, and the
+program, started anew on it by each test.
+
+    test_NAME.py [--server x11|wayland|gnome|kwin] [--window-manager NAME] [--scale N]
+                 PATH_TO_VORLENTA [unittest options]
+
+On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11, xfwm4), with a
+desktop window of one colour under the program's. On Wayland, sway's headless backend; gnome,
+GNOME Shell's headless one; kwin, KWin's virtual one.
+"""
+
+import os
+import signal
+import sys
+import unittest
+
+from .accessible import set_timeouts
+from .program import Program
+from .virtualdesktop import SERVERS, WINDOW_MANAGERS, VirtualDesktop
+from .xserver import Backdrop
+
+
+class Session:
+    def __init__(self, program, server="x11", window_manager="openbox", scale=1):
+        self.program = program  # the path of the program under test
+        self.server, self.window_manager, self.scale = server, window_manager, scale
+        self.desktop = None
+        self.backdrop = None  # X11: the desktop window under the program's
+
+    def start(self):
+        self.desktop = VirtualDesktop(self.server, window_manager=self.window_manager, scale=self.scale).start()
+        try:
+            if self.desktop.server == "x11":
+                # One colour behind the window wherever it is cut away, whatever the window manager paints there.
+                self.backdrop = Backdrop(self.desktop.display, self.desktop.WIDTH, self.desktop.HEIGHT)
+            # libatspi finds the buses from the environment when it first connects: on
+            # X11 from the display's root window, else from the session bus.
+            env = self.desktop.env
+            os.environ.update(DBUS_SESSION_BUS_ADDRESS=env["DBUS_SESSION_BUS_ADDRESS"],
+                              XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+            for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+                if name in env:
+                    os.environ[name] = env[name]
+                else:
+                    os.environ.pop(name, None)
+            os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+            set_timeouts()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def stop(self):
+        if self.backdrop:
+            self.backdrop.close()
+            self.backdrop = None
+        if self.desktop:
+            self.desktop.stop()
+
+    def start_program(self, activated=True, extra_env=None):
+        return Program(self.desktop, self.program, activated=activated, extra_env=extra_env)
+
+
+class DesktopTest(unittest.TestCase):
+    """A test on the suite's desktop. Each program it starts is stopped after it, its output
+    shown if the test failed."""
+
+    session = None  # main() hands each suite its own
+
+    @property
+    def desktop(self):
+        return self.session.desktop
+
+    def start_program(self, activated=True, extra_env=None, more=lambda: ""):
+        """The program started as a user starts it; more() adds to what a failure shows."""
+        program = self.session.start_program(activated=activated, extra_env=extra_env)
+        self.addCleanup(program.finish, self, more)
+        return program
+
+    def park_pointer(self):
+        """No hint left standing over a control. The headless sway has no pointer."""
+        self.desktop.park_pointer()
+
+    def assertStillRunning(self, program, why=""):
+        self.assertIsNone(program.proc.poll(), f"the program ended {why}:\n" + program.output())
+
+
+def main():
+    """Runs the tests of the script that was started on a desktop of the kind its options name."""
+    options = {"--server": "x11", "--window-manager": "openbox", "--scale": "1"}
+    args = sys.argv[1:]
+    while len(args) >= 2 and args[0] in options:
+        options[args[0]] = args[1]
+        args = args[2:]
+    server, manager = options["--server"], options["--window-manager"]
+    if server not in SERVERS or manager not in WINDOW_MANAGERS or not args or not os.access(args[0], os.X_OK):
+        sys.exit(f"usage: {os.path.basename(sys.argv[0])} [--server {'|'.join(SERVERS)}] [--window-manager "
+                 f"{'|'.join(WINDOW_MANAGERS)}] [--scale N] PATH_TO_VORLENTA [unittest options]")
+    # A timeout's SIGTERM unwinds like Ctrl+C, so that everything started is stopped.
+    signal.signal(signal.SIGTERM, signal.default_int_handler)
+    session = Session(os.path.abspath(args[0]), server, manager, float(options["--scale"]))
+    DesktopTest.session = session.start()
+    try:
+        result = unittest.main(module="__main__", argv=[sys.argv[0]] + args[1:], verbosity=2, exit=False).result
+    finally:
+        session.stop()
+    sys.exit(not result.wasSuccessful())
