@@ -595,13 +595,6 @@ bindsym Mod1+F4 kill
             raise DesktopError("GNOME Shell took no screenshot")
         return Screen.from_png_file(path)
 
-    def shell_windows(self):
-        """GNOME: the Shell's windows, each with its title, wm-class, client-type (0
-        Wayland, 1 X11), has-focus, width and height."""
-        found, = self._call("org.gnome.Shell", "/org/gnome/Shell/Introspect", "org.gnome.Shell.Introspect",
-                            "GetWindows")
-        return list(found.values())
-
     # ---- KWin ----------------------------------------------------------------
 
     # No animations, as on GNOME; no screen edge that opens anything under a parked pointer.
