@@ -53,6 +53,15 @@ class ScreenReaderTest(DesktopTest):
             else:
                 self.desktop.xdotool(*step)
 
+    def hear_error_box(self):
+        """A date that does not decode, calculated: the error box up and spoken."""
+        self.type_entry("1/1/2000")
+        mark = self.orca.mark()
+        self.program.key("alt+c")
+        self.program.box("Error")
+        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
+                           "the error box to be spoken")
+
     def assertResultsSpokenOnce(self, mark, birth):
         parts = spoken_results(expected_results(birth, self.today))
         heard = self.orca.wait_for(mark, lambda heard: all(part in all_said(heard) for part in parts),
@@ -207,12 +216,7 @@ class ScreenReaderTest(DesktopTest):
 
         # A date that does not decode empties the days and the hours; the age line stays, as shown.
         self.focus_by_tab(self.program.entry)
-        self.type_entry("1/1/2000")
-        mark = self.orca.mark()
-        self.program.key("alt+c")
-        self.program.box("Error")
-        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
-                           "the error box to be spoken")
+        self.hear_error_box()
         self.program.key("Return")
         wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the entry's focus back")
         said = self.where_am_i()
@@ -257,12 +261,7 @@ class ScreenReaderTest(DesktopTest):
         self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
         self.assertFalse(showing(box))
 
-        self.type_entry("1/1/2000")
-        mark = self.orca.mark()
-        self.program.key("alt+c")
-        self.program.box("Error")
-        self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
-                           "the error box to be spoken")
+        self.hear_error_box()
         mark = self.orca.mark()
         self.program.key("Return")
         self.orca.wait_for(mark, lambda heard: self.today_entry in all_said(heard), "the entry spoken again after the box")
