@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/region.h"
 
+#include "platform/shape/redraw.h"
 #include "platform/shape/waylandshape.h"
 #include "platform/shape/x11shape.h"
 
@@ -73,7 +74,7 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
     else
         SetCutRegion(window, mask);
     if (redraw)
-        window->update();
+        RedrawWhole(window);
 }
 
 int WindowWidth(const QWidget* window)

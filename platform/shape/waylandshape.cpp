@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/waylandshape.h"
 
+#include "platform/shape/redraw.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -13,17 +15,6 @@ namespace {
 
 // Marks a window prepared by PaintOnlyWithinRegion.
 constexpr char PreparedProperty[] = "platform_paintsOnlyWithinRegion";
-
-// Qt repaints a child's part of the window only when the child itself is dirty.
-void UpdateAll(QWidget* window)
-{
-    window->update();
-    const auto descendants = window->findChildren<QWidget*>();
-    for (QWidget* descendant : descendants) {
-        if (!descendant->isWindow())
-            descendant->update();
-    }
-}
 
 // Each exposure of the window repaints all of it. When the compositor hands
 // the frame to the window after it was first painted, Qt's Wayland plugin
@@ -45,7 +36,7 @@ protected:
             if (QWindow* handle = m_window->windowHandle())
                 handle->installEventFilter(this);
         } else if (watched != m_window && event->type() == QEvent::Expose) {
-            UpdateAll(m_window);
+            RedrawWhole(m_window);
         }
         return false;
     }
@@ -101,7 +92,7 @@ void SetPaintedRegion(QWidget* window, const QRegion& region)
         child->setMask(own.isEmpty() ? QRegion(-1, -1, 1, 1) : own);
     }
     // Where a mask grows, Qt repaints the child but not its opaque children, whose old pixels there are gone.
-    UpdateAll(window);
+    RedrawWhole(window);
     // The window system takes it as the input region. On Wayland that is on the whole surface: where Qt draws
     // the window's frame, the surface starts at the frame's corner and the frame, never cut, takes the mouse too.
     if (QWindow* handle = window->windowHandle()) {

@@ -27,6 +27,7 @@ private slots:
     void windowTakesTheRegionAsMask();
     void wholeRegionLeavesNoShape_data();
     void wholeRegionLeavesNoShape();
+    void redrawPaintsTheChildrenToo();
     void emptyRegionShowsNothing_data();
     void emptyRegionShowsNothing();
     void windowPaintsOnlyWithinItsRegion_data();
@@ -190,6 +191,39 @@ void TestWindowRegions::wholeRegionLeavesNoShape()
     QVERIFY(!window.mask().isEmpty());
     platform::SetWindowRgn(&window, region, true);
     QCOMPARE(window.mask(), QRegion());
+}
+
+namespace {
+
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+} // namespace
+
+// Where the window was cut away, an opaque child's pixels are gone until it paints them again.
+void TestWindowRegions::redrawPaintsTheChildrenToo()
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* child = new PaintCounter(&window);
+    child->setAutoFillBackground(true);
+    child->setGeometry(0, 0, 200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int W = platform::WindowWidth(&window);
+    const int H = platform::WindowHeight(&window);
+    platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
+    QTRY_VERIFY(child->paints > 0);
+    child->paints = 0;
+
+    platform::SetWindowRgn(&window, platform::CreateRectRgn(0, 0, W, H), true);
+    QTRY_VERIFY(child->paints > 0);
 }
 
 void TestWindowRegions::emptyRegionShowsNothing_data()
