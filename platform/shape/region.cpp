@@ -69,12 +69,13 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
     const QPoint clientOffset = window->geometry().topLeft() - OuterRect(window).topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
     const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
-    if (PaintsOnlyWithinRegion(window))
-        SetPaintedRegion(window, mask);
-    else
+    if (PaintsOnlyWithinRegion(window)) {
+        SetPaintedRegion(window, mask); // which paints the window again whole, as it must
+    } else {
         SetCutRegion(window, mask);
-    if (redraw)
-        RedrawWhole(window);
+        if (redraw)
+            RedrawWhole(window);
+    }
 }
 
 int WindowWidth(const QWidget* window)
