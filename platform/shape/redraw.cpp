@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/redraw.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <chrono>
 
 namespace platform {
 
@@ -14,6 +17,13 @@ void RedrawWhole(QWidget* window)
         if (!descendant->isWindow())
             descendant->update();
     }
+}
+
+void RedrawWholeOnceMore(QWidget* window)
+{
+    using namespace std::chrono_literals;
+    // Long enough for the window manager to have taken the shape's removal, even on a busy machine.
+    QTimer::singleShot(250ms, window, [window] { RedrawWhole(window); });
 }
 
 } // namespace platform

@@ -10,4 +10,8 @@ namespace platform {
 // repaints a child's part of the window only when the child itself is dirty.
 void RedrawWhole(QWidget* window);
 
+// The same once more, a moment later, for a window made whole again: a compositing window manager (mutter) may
+// miss the repaint that follows the shape's removal and go on showing black where the window had been cut away.
+void RedrawWholeOnceMore(QWidget* window);
+
 } // namespace platform

@@ -72,9 +72,11 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
     if (PaintsOnlyWithinRegion(window)) {
         SetPaintedRegion(window, mask); // which paints the window again whole, as it must
     } else {
-        SetCutRegion(window, mask);
+        const bool whole = SetCutRegion(window, mask);
         if (redraw)
             RedrawWhole(window);
+        if (redraw && whole)
+            RedrawWholeOnceMore(window);
     }
 }
 

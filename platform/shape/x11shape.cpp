@@ -104,7 +104,7 @@ void SetInputShape(xcb_connection_t* connection, QWidget* window, const QRegion&
 
 } // namespace
 
-void SetCutRegion(QWidget* window, const QRegion& region)
+bool SetCutRegion(QWidget* window, const QRegion& region)
 {
     // The animation's shapes stay shapes, even covering the window; only the window made whole again has none.
     const bool whole = region.rectCount() == 1 && (QRegion(window->rect()) - region).isEmpty();
@@ -116,6 +116,7 @@ void SetCutRegion(QWidget* window, const QRegion& region)
         window->setMask(region);
     if (connection)
         SetInputShape(connection, window, whole ? QRegion() : region);
+    return whole;
 }
 
 } // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 // The top-level window is drawn, and with the frame the window manager put it in takes the mouse, only within
 // region (relative to the window, frame excluded) and on the frame's own parts. A plain rectangle over the whole
 // window gives it no shape at all: a window manager may take the frame from a shaped window. Other X clients see
-// the window's shape and its frame's change at once.
-void SetCutRegion(QWidget* window, const QRegion& region);
+// the window's shape and its frame's change at once. True when the window was made whole.
+bool SetCutRegion(QWidget* window, const QRegion& region);
 
 } // namespace platform

@@ -28,6 +28,7 @@ private slots:
     void wholeRegionLeavesNoShape_data();
     void wholeRegionLeavesNoShape();
     void redrawPaintsTheChildrenToo();
+    void wholeAgainIsPaintedOnceMoreAMomentLater();
     void emptyRegionShowsNothing_data();
     void emptyRegionShowsNothing();
     void windowPaintsOnlyWithinItsRegion_data();
@@ -224,6 +225,27 @@ void TestWindowRegions::redrawPaintsTheChildrenToo()
 
     platform::SetWindowRgn(&window, platform::CreateRectRgn(0, 0, W, H), true);
     QTRY_VERIFY(child->paints > 0);
+}
+
+// A compositing window manager may miss the first repaint after the shape is gone: a second one follows.
+void TestWindowRegions::wholeAgainIsPaintedOnceMoreAMomentLater()
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* child = new PaintCounter(&window);
+    child->setGeometry(0, 0, 200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int W = platform::WindowWidth(&window);
+    const int H = platform::WindowHeight(&window);
+    platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
+    QTRY_VERIFY(child->paints > 0);
+    child->paints = 0;
+
+    platform::SetWindowRgn(&window, platform::CreateRectRgn(0, 0, W, H), true);
+    QTRY_VERIFY(child->paints > 0); // at once
+    child->paints = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(child->paints > 0, 2000); // and once more
 }
 
 void TestWindowRegions::emptyRegionShowsNothing_data()
