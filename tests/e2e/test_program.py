@@ -347,6 +347,67 @@ class KWinTest(NativeWaylandTest):
         self.assertGreaterEqual(width, own.width)
         self.assertNativeAndNamed(program, lambda title: program.kwin_window(title)["app_id"])
 
+    def test_clicks_reach_the_window_only_where_it_is_drawn(self):
+        # While "Termino ora? ?" is up, each click either reaches the window or goes past it. The input regions the
+        # program sends, what it paints, are in its surface's coordinates, as the Wayland library logs them; KWin
+        # frames the surface and has answered for each press before the click returns.
+        program = self.start_program(extra_env={"WAYLAND_DEBUG": "client"})
+        own = program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        width, height = own.width, own.height
+        left, top = program.kwin_client_origin(CAPTION, width, height)
+        scale = self.desktop.scale  # KWin and the surface count logical pixels, the click the screen's
+
+        def on_screen(point):
+            return round((left + point[0]) * scale), round((top + point[1]) * scale)
+        program.key("alt+F4")
+        box = program.box("Confirm")
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "KWin to put the box up")
+        first = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")[0]
+        # The first tick's inset of 11 on every side: the outline the window is drawn in.
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, height // 2) in first], [11, width - 12])
+        self.assertEqual([y for y in (10, 11, height - 12, height - 11) if (width // 2, y) in first], [11, height - 12])
+        main = main_surface(program.whole_output())
+        bx, by, bw, bh = (round(value * scale) for value in program.kwin_window("Confirm")["frame"])
+        # Near the sides and the bottom: cut away while the outline shrinks, drawn while it splits.
+        points = [(x, y) for x in (4, width - 5) for y in range(8, height - 4, 12)] + [(width // 2 - 40, height - 5)]
+        # KWin's frame takes clicks a little way outside it, to resize.
+        reach = round(30 * scale)
+        points = [p for p in points if outside(on_screen(p), (bx - reach, by - reach, bw + 2 * reach, bh + 2 * reach))]
+        self.assertGreater(len(points), 4, "the box covers the window's sides")
+        seen = {True: [], False: []}  # drawn or not: was each click taken by the window
+
+        def taken_since(since, within=0.5):
+            """Whether a press after the log's first since characters reached the window, within half a second."""
+            deadline = time.monotonic() + within
+            while main not in pressed_surfaces(program.whole_output(), since):
+                if time.monotonic() >= deadline:
+                    return False
+                time.sleep(0.05)
+            return True
+
+        def sampled_enough():
+            for point in points:
+                log = program.whole_output()
+                before = input_regions(log)
+                self.desktop.click_at(*on_screen(point))
+                during = input_regions(program.whole_output())[len(before):]
+                # The press was decided under one of these; a point within 1 px of an edge is left undecided.
+                near = [(point[0] + dx, point[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+                held = {p in region for region in before[-2:] + during for p in near}
+                if len(held) == 1:
+                    seen[held.pop()].append(taken_since(len(log)))
+                if len(seen[True]) >= 5 and len(seen[False]) >= 5:
+                    return True
+            return False
+        try:
+            wait_until(sampled_enough, 90, "5 clicks at drawn points and 5 at cut-away ones, each with one region")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: {seen}, at {points}") from None
+        self.desktop.park_pointer()
+        program.answer(box, "No")
+        self.assertEqual(seen[True], [True] * len(seen[True]), "clicks at drawn points taken by the window")
+        self.assertEqual(seen[False], [False] * len(seen[False]), "clicks at cut-away points taken by the window")
+
 
 class GnomeTest(DesktopTest):
     """What GNOME Shell, which draws no frames for Wayland windows, asks of the program."""
