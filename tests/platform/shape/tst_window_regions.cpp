@@ -205,47 +205,52 @@ protected:
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
+// A window wholly covered by an opaque child that counts its paints, shown, cut to a small region and painted so.
+struct CutWindow {
+    bool showCut()
+    {
+        window.resize(200, 150);
+        child->setAutoFillBackground(true);
+        child->setGeometry(0, 0, 200, 150);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
+        const bool painted = QTest::qWaitFor([this] { return child->paints > 0; });
+        child->paints = 0;
+        return painted;
+    }
+    void makeWhole()
+    {
+        platform::SetWindowRgn(
+            &window, platform::CreateRectRgn(0, 0, platform::WindowWidth(&window), platform::WindowHeight(&window)),
+            true);
+    }
+
+    QWidget window;
+    PaintCounter* child = new PaintCounter(&window);
+};
+
 } // namespace
 
 // Where the window was cut away, an opaque child's pixels are gone until it paints them again.
 void TestWindowRegions::redrawPaintsTheChildrenToo()
 {
-    QWidget window;
-    window.resize(200, 150);
-    auto* child = new PaintCounter(&window);
-    child->setAutoFillBackground(true);
-    child->setGeometry(0, 0, 200, 150);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int W = platform::WindowWidth(&window);
-    const int H = platform::WindowHeight(&window);
-    platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
-    QTRY_VERIFY(child->paints > 0);
-    child->paints = 0;
-
-    platform::SetWindowRgn(&window, platform::CreateRectRgn(0, 0, W, H), true);
-    QTRY_VERIFY(child->paints > 0);
+    CutWindow cut;
+    QVERIFY(cut.showCut());
+    cut.makeWhole();
+    QTRY_VERIFY(cut.child->paints > 0);
 }
 
 // A compositing window manager may miss the first repaint after the shape is gone: a second one follows.
 void TestWindowRegions::wholeAgainIsPaintedOnceMoreAMomentLater()
 {
-    QWidget window;
-    window.resize(200, 150);
-    auto* child = new PaintCounter(&window);
-    child->setGeometry(0, 0, 200, 150);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int W = platform::WindowWidth(&window);
-    const int H = platform::WindowHeight(&window);
-    platform::SetWindowRgn(&window, platform::CreateRectRgn(5, 5, 15, 15), true);
-    QTRY_VERIFY(child->paints > 0);
-    child->paints = 0;
-
-    platform::SetWindowRgn(&window, platform::CreateRectRgn(0, 0, W, H), true);
-    QTRY_VERIFY(child->paints > 0); // at once
-    child->paints = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(child->paints > 0, 2000); // and once more
+    CutWindow cut;
+    QVERIFY(cut.showCut());
+    cut.makeWhole();
+    QTRY_VERIFY(cut.child->paints > 0); // at once
+    cut.child->paints = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(cut.child->paints > 0, 2000); // and once more
 }
 
 void TestWindowRegions::emptyRegionShowsNothing_data()
