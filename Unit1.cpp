@@ -16,6 +16,7 @@
 #include "platform/runtime/formscale.h"
 #include "platform/runtime/guard.h"
 #include "platform/runtime/sessionclient.h"
+#include "platform/shape/redraw.h"
 #include "platform/shape/region.h"
 
 #include "resources/vorlenta16.xpm"
@@ -89,6 +90,7 @@ TMain::TMain(QWidget* parent)
     platform::Guarded(this, [this] { FormCreate(this); });
     Edit1->setFocus(); // first in the tab order: it takes the focus when the window is first activated
     platform::CentreOnDesktopAtFirstShowing(this);
+    platform::RedrawWholeOnceMoreWhenShown(this);
     platform::PrepareForWindowRgn(this); // the closing animation's regions
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/formenabling.h"
 #include "platform/runtime/formscale.h"
 #include "platform/runtime/guard.h"
+#include "platform/shape/redraw.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -50,6 +51,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     platform::OnEvent(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(OKButton); });
     platform::ActivationRecord::Instance().RegisterForm(this, nullptr);
     platform::CentreOnScreenAtFirstShowing(this);
+    platform::RedrawWholeOnceMoreWhenShown(this);
 }
 
 void TAboutBox::OKButtonClick(QObject*)

@@ -14,4 +14,7 @@ void RedrawWhole(QWidget* window);
 // miss the repaint that follows the shape's removal and go on showing black where the window had been cut away.
 void RedrawWholeOnceMore(QWidget* window);
 
+// The same each time the window is shown, once it is on the screen: mutter may miss a new window's first paint too.
+void RedrawWholeOnceMoreWhenShown(QWidget* window);
+
 } // namespace platform

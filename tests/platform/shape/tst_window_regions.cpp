@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The region layer under the closing animation: shapes, union, and masks on a
 // real (offscreen) window.
+#include "platform/shape/redraw.h"
 #include "platform/shape/region.h"
 #include "platform/shape/waylandshape.h"
 #include "programtest.h"
@@ -29,6 +30,7 @@ private slots:
     void wholeRegionLeavesNoShape();
     void redrawPaintsTheChildrenToo();
     void wholeAgainIsPaintedOnceMoreAMomentLater();
+    void shownWindowIsPaintedOnceMoreAMomentLater();
     void emptyRegionShowsNothing_data();
     void emptyRegionShowsNothing();
     void windowPaintsOnlyWithinItsRegion_data();
@@ -251,6 +253,25 @@ void TestWindowRegions::wholeAgainIsPaintedOnceMoreAMomentLater()
     QTRY_VERIFY(cut.child->paints > 0); // at once
     cut.child->paints = 0;
     QTRY_VERIFY_WITH_TIMEOUT(cut.child->paints > 0, 2000); // and once more
+}
+
+// The same for a new window's first paint, each time the window is shown.
+void TestWindowRegions::shownWindowIsPaintedOnceMoreAMomentLater()
+{
+    QWidget window;
+    window.resize(200, 150);
+    auto* child = new PaintCounter(&window);
+    child->setGeometry(0, 0, 200, 150);
+    platform::RedrawWholeOnceMoreWhenShown(&window);
+    for (const char* showing : {"first", "again"}) {
+        window.show();
+        QVERIFY2(QTest::qWaitForWindowExposed(&window), showing);
+        QTRY_VERIFY2(child->paints > 0, showing);
+        child->paints = 0;
+        QTRY_VERIFY2_WITH_TIMEOUT(child->paints > 0, showing, 2000);
+        window.hide();
+        child->paints = 0;
+    }
 }
 
 void TestWindowRegions::emptyRegionShowsNothing_data()
