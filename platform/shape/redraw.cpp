@@ -58,7 +58,8 @@ void RedrawWhole(QWidget* window)
 void RedrawWholeOnceMore(QWidget* window)
 {
     using namespace std::chrono_literals;
-    // Long enough for the window manager to have taken the shape's removal, even on a busy machine.
+    // Long enough for the window manager to have taken the shape's removal or the window's mapping, even on a busy
+    // machine.
     QTimer::singleShot(250ms, window, [window] { RedrawWhole(window); });
 }
 
