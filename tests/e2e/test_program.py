@@ -284,26 +284,26 @@ class WaylandTest(NativeWaylandTest):
     """What only a Wayland session asks of the program."""
 
     def setUp(self):
-        if not self.desktop.wayland:
+        if self.desktop.server != "wayland":
             self.skipTest("a Wayland session only")
 
     def test_runs_natively_and_matches_its_desktop_entry(self):
         program = self.start_program()
-        self.assertEqual(program.compositor_window(CAPTION)["shell"], "xdg_shell", "not a native Wayland window")
-        self.assertNativeAndNamed(program, lambda title: program.compositor_window(title)["app_id"])
+        self.assertEqual(self.desktop.window(program.pid, CAPTION)["shell"], "xdg_shell", "not a native Wayland window")
+        self.assertNativeAndNamed(program, lambda title: self.desktop.window(program.pid, title)["app_id"])
 
     def test_window_painted_whole_when_handed_its_own_frame(self):
         # Translucent for its closing animation, the window has nothing under its children;
         # a frame handed to it after it was first painted brings new buffers.
         program = self.start_program()
-        _, _, width, height = program.compositor_window(CAPTION)["rect"]
+        _, _, width, height = self.desktop.window(program.pid, CAPTION)["rect"]
         self.desktop.run("swaymsg", f"[pid={program.pid}] border csd")
-        wait_until(lambda: program.compositor_window(CAPTION)["rect"][2:] != (width, height), 10,
+        wait_until(lambda: self.desktop.window(program.pid, CAPTION)["rect"][2:] != (width, height), 10,
                    "the window to draw its own frame")
         through = []
 
         def painted_whole():
-            x, y, width, height = program.compositor_window(CAPTION)["rect"]
+            x, y, width, height = self.desktop.window(program.pid, CAPTION)["rect"]
             screen = self.desktop.screenshot()
             back = screen.pixel(0, self.desktop.HEIGHT - 1)
             through[:] = [sum(screen.pixel(px, py) == back for px in range(x, x + width)
@@ -336,16 +336,16 @@ class KWinTest(NativeWaylandTest):
     """What KWin's Wayland session, which frames the windows itself, shows of the program."""
 
     def setUp(self):
-        if not self.desktop.kwin:
+        if self.desktop.server != "kwin":
             self.skipTest("a KWin session only")
 
     def test_runs_natively_framed_by_kwin_and_matches_its_desktop_entry(self):
         program = self.start_program()
         own = program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        _, _, width, height = program.kwin_window(CAPTION)["frame"]
+        _, _, width, height = self.desktop.window(CAPTION)["frame"]
         self.assertGreater(height, own.height, "KWin draws no title bar")
         self.assertGreaterEqual(width, own.width)
-        self.assertNativeAndNamed(program, lambda title: program.kwin_window(title)["app_id"])
+        self.assertNativeAndNamed(program, lambda title: self.desktop.window(title)["app_id"])
 
     def test_clicks_reach_the_window_only_where_it_is_drawn(self):
         # While "Termino ora? ?" is up, each click either reaches the window or goes past it. The input regions the
@@ -354,7 +354,7 @@ class KWinTest(NativeWaylandTest):
         program = self.start_program(extra_env={"WAYLAND_DEBUG": "client"})
         own = program.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         width, height = own.width, own.height
-        left, top = program.kwin_client_origin(CAPTION, width, height)
+        left, top = self.desktop.client_origin(CAPTION, width, height)
         scale = self.desktop.scale  # KWin and the surface count logical pixels, the click the screen's
 
         def on_screen(point):
@@ -367,7 +367,7 @@ class KWinTest(NativeWaylandTest):
         self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, height // 2) in first], [11, width - 12])
         self.assertEqual([y for y in (10, 11, height - 12, height - 11) if (width // 2, y) in first], [11, height - 12])
         main = main_surface(program.whole_output())
-        bx, by, bw, bh = (round(value * scale) for value in program.kwin_window("Confirm")["frame"])
+        bx, by, bw, bh = (round(value * scale) for value in self.desktop.window("Confirm")["frame"])
         # Near the sides and the bottom: cut away while the outline shrinks, drawn while it splits.
         points = [(x, y) for x in (4, width - 5) for y in range(8, height - 4, 12)] + [(width // 2 - 40, height - 5)]
         # KWin's frame takes clicks a little way outside it, to resize.
@@ -413,7 +413,7 @@ class GnomeTest(DesktopTest):
     """What GNOME Shell, which draws no frames for Wayland windows, asks of the program."""
 
     def setUp(self):
-        if not self.desktop.gnome:
+        if self.desktop.server != "gnome":
             self.skipTest("a GNOME session only")
 
     def x_window(self, program, title):
