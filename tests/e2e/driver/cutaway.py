@@ -110,7 +110,8 @@ def clicks_by_region(program, click_at, points, main, each=5):
                 return True
         return False
     try:
-        wait_until(sampled_enough, 90, f"{each} clicks at drawn points and {each} at cut-away ones, each with one region")
+        wait_until(sampled_enough, 90,
+                   f"{each} clicks at drawn points and {each} at cut-away ones, each with one region")
     except AssertionError as error:
         raise AssertionError(f"{error}: {seen}, at {points}") from None
     return seen
