@@ -21,7 +21,8 @@ import subprocess
 import tempfile
 import time
 
-from driver.virtualdesktop import VirtualDesktop, resident_kb
+from driver.desktops.x11 import X11Desktop
+from driver.memory import resident_kb
 from driver.waiting import DesktopError, wait_until
 
 # The core's figures are the best of interleaved repetitions: on a shared
@@ -484,7 +485,7 @@ def main():
     program = Subject("Vorlenta", [os.path.join(build, "vorlenta")])
 
     rows = []
-    with VirtualDesktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
+    with X11Desktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
         _, _, size = start_once(desktop, probe_library, scratch, program)
         width, height = size.split("x")
         window = Subject("Bare window", [bare, width, height])

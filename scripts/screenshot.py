@@ -15,7 +15,7 @@ import sys
 import time
 
 from driver.texts import AQUA, CAPTION
-from driver.virtualdesktop import VirtualDesktop
+from driver.desktops.x11 import X11Desktop
 from driver.waiting import DesktopError, wait_until
 
 GROUND = bytes(AQUA)  # the form's
@@ -96,7 +96,7 @@ def main():
         sys.exit("usage: screenshot.py OUT.png PROGRAM")
     out, program = sys.argv[1:]
     try:
-        with VirtualDesktop(buses=False, window_manager=bool(shutil.which("openbox"))) as desktop:
+        with X11Desktop("openbox" if shutil.which("openbox") else None, buses=False) as desktop:
             photograph(desktop, out, program)
     except DesktopError as error:
         sys.exit(f"scripts/screenshot: {error}")

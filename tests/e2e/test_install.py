@@ -24,7 +24,7 @@ import xml.etree.ElementTree as ElementTree
 import png
 
 from driver.texts import CAPTION, DESKTOP_ID as APP_ID
-from driver.virtualdesktop import VirtualDesktop
+from driver.desktops.x11 import X11Desktop
 from driver.waiting import wait_until
 
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
@@ -295,7 +295,7 @@ class PackageTest(InstalledTree, unittest.TestCase):
             self.assertIn("-fstack-protector-strong", line)
 
     def test_installed_program_shows_its_window(self):
-        with VirtualDesktop() as desktop:
+        with X11Desktop() as desktop:
             proc = desktop.spawn("vorlenta", [self.path(self.prefix, "program")])
 
             def window():

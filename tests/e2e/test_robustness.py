@@ -14,7 +14,8 @@ from driver.accessible import has_state, pyatspi
 from driver.program import box_texts
 from driver.session import DesktopTest, main
 from driver.texts import ERROR_TEXT, NO_RESULTS, date_entry, status_day
-from driver.virtualdesktop import VirtualDesktop, resident_kb
+from driver.desktops.x11 import X11Desktop
+from driver.memory import resident_kb
 from driver.waiting import wait_until
 
 ENTRY_LIMIT = 32767  # characters Edit1 keeps
@@ -86,9 +87,8 @@ class XServerKilledTest(DesktopTest):
     """On a desktop of its own, since its X server does not survive the test."""
 
     def test_x_server_killed_with_the_question_up_ends_with_1_and_says_why(self):
-        with VirtualDesktop() as desktop:
-            env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-            proc = desktop.spawn("vorlenta", [self.session.program], env)
+        with X11Desktop() as desktop:
+            proc = desktop.spawn("vorlenta", [self.session.program], desktop.program_env())
             # The window manager's Alt+F4 goes to the active window.
             wait_until(lambda: proc.poll() is None and desktop.run("xdotool", "getactivewindow", "getwindowpid")
                        .stdout.split() == [str(proc.pid).encode()], 60, "the main window to be active")

@@ -39,8 +39,7 @@ class ScreenshotTest(DesktopTest):
         """Takes the photograph; returns it and where the window, with its frame if any, lay."""
         desktop = self.desktop
         out = os.path.join(desktop.scratch, "screenshot.png")
-        env = dict(desktop.env, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        proc, window = screenshot.photograph(desktop, out, self.session.program, env)
+        proc, window = screenshot.photograph(desktop, out, self.session.program, desktop.program_env())
         self.addCleanup(desktop.stop_process, proc)
         # The photograph is of the calculation, typed in by keys.
         app = wait_until(lambda: application_of(proc.pid), 30, "the program on the accessibility bus")

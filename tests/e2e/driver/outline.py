@@ -58,7 +58,7 @@ class WindowFrame:
     def __init__(self, program):
         self.x = None
         desktop = program.desktop
-        if desktop.wayland or not desktop.window_manager:
+        if not desktop.window_manager:
             return
         self.x = XServer(desktop.display)
         self.wid = self.x.window(program.pid, CAPTION)

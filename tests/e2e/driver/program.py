@@ -2,17 +2,15 @@
 # SPDX-License-Identifier: MIT
 """The real program on a desktop, as a user and a screen reader meet it: AT-SPI to read and set
 what is on screen and to press commands, the desktop's own input where a key or a pointer click is
-itself the behaviour. Commands that open a modal box are clicked with the pointer where there is
-one: an accessible action does not return before the box it opens has closed. The headless sway
-has no pointer, so there the action is sent without waiting for its answer."""
+itself the behaviour. Commands that open a modal box are clicked through the desktop (its click):
+an accessible action does not return before the box it opens has closed."""
 
 import os
-import re
 import sys
 
-from .accessible import (action_index, application_of, children, find, find_all, has_state, press, pyatspi,
-                         showing, text_of, top_level)
-from .texts import AQUA, CAPTION, ENTRY, HEADINGS, date_entry, expected_results, status_day
+from .accessible import application_of, children, find, find_all, has_state, press, pyatspi, showing, text_of
+from .texts import (ABOUT, AQUA, CALCULATE, CAPTION, CONFIRM, ENTRY, HEADINGS, INFO, date_entry, expected_results,
+                    status_day)
 from .waiting import DesktopError, wait_until
 
 
@@ -26,11 +24,7 @@ def failed(case):
 class Program:
     def __init__(self, desktop, path, activated=True, extra_env=None):
         self.desktop = desktop
-        env = dict(desktop.env)
-        env.update(QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        if not desktop.gnome:  # where both are there, the program picks one itself
-            env.update(QT_QPA_PLATFORM="wayland" if desktop.wayland or desktop.kwin else "xcb")
-        env.update(extra_env or {})  # a user's language or colour scheme
+        env = desktop.program_env(extra_env)  # extra_env: a user's language or colour scheme
         # Sanitizer options pass through from the caller: in the sanitizer build
         # the leak checker also runs when Chiudi and Yes end the program, with
         # the accessibility bridge loaded.
@@ -41,9 +35,8 @@ class Program:
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
-                if desktop.kwin or not desktop.wayland and env.get("QT_QPA_PLATFORM") != "wayland":
-                    # A compositing window manager shows a new window some frames later, fading it in. (A
-                    # Wayland client's extents are not where it is on the screen.)
+                if desktop.finds_windows(env):
+                    # A compositing window manager shows a new window some frames later, fading it in.
                     wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
         except BaseException:
             self.stop()
@@ -142,7 +135,7 @@ class Program:
         return expected_results(birth, self.today())
 
     def button(self):
-        return find(self.frame, pyatspi.ROLE_PUSH_BUTTON, "Calcola")
+        return find(self.frame, pyatspi.ROLE_PUSH_BUTTON, CALCULATE)
 
     def menu_item(self, name):
         return find(self.frame, pyatspi.ROLE_MENU_ITEM, name)
@@ -193,44 +186,20 @@ class Program:
 
     def say_no(self):
         """The close question, once it is up, answered with its N key."""
-        self.box("Confirm")
+        self.box(CONFIRM)
         self.key("n")
-        self.wait_for_box_gone("Confirm", "N to answer No")
+        self.wait_for_box_gone(CONFIRM, "N to answer No")
 
     def open_about(self):
-        press(self.menu_item("Info"))  # the About box has no modal loop
-        about = self.box("Informazione")
+        press(self.menu_item(INFO))  # the About box has no modal loop
+        about = self.box(ABOUT)
         wait_until(lambda: has_state(about, pyatspi.STATE_ACTIVE), 10, "the About box to be active")
         return about
 
     # ---- from outside, the way a person does it
 
     def click(self, acc):
-        if self.desktop.wayland:
-            self.press_without_waiting(acc)
-            return
-        window = self.settled(top_level(acc)) if self.desktop.gnome else None
-        x, y, width, height = self.extents(acc)
-        self.desktop.click_at(x + width // 2, y + height // 2, x_window=window)
-        self.desktop.park_pointer()
-
-    def press_without_waiting(self, acc):
-        """Sends the Press action and does not wait for it to return."""
-        _, index = action_index(acc, "Press")
-        address = self.desktop.run("dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
-                                   "/org/a11y/bus", "org.a11y.Bus.GetAddress", timeout=10).stdout.decode().strip()
-        self.desktop.run("dbus-send", "--type=method_call", f"--bus={address}", f"--dest={acc.app.bus_name}",
-                         acc.path, "org.a11y.atspi.Action.DoAction", f"int32:{index}")
-
-    def settled(self, window):
-        """GNOME: the window's X id, once the Shell has put it where the program takes it to be."""
-        def agree():
-            found = self.desktop.run("xdotool", "search", "--all", "--pid", str(self.proc.pid), "--name",
-                                     f"^{re.escape(window.name)}$").stdout.decode().split()
-            return found[0] if len(found) == 1 and tuple(
-                round(value * self.desktop.x_scale) for value in self.desktop.geometry(found[0])
-            ) == self.extents(window) else None
-        return wait_until(agree, 10, f"the window {window.name!r} where the program takes it to be")
+        self.desktop.click(acc, self.pid)
 
     def key(self, keys):
         self.desktop.key(keys)
@@ -239,47 +208,7 @@ class Program:
 
     def extents(self, acc):
         """Where acc lies on the screen."""
-        desktop = self.desktop
-        box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        if desktop.kwin:
-            window = top_level(acc)
-            origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            x, y = self.kwin_client_origin(window.name, origin.width, origin.height)
-            # KWin and the program count logical pixels; the screen, the monitor's.
-            return tuple(round(value * desktop.scale) for value in
-                         (x + box.x - origin.x, y + box.y - origin.y, box.width, box.height))
-        if not desktop.wayland:
-            # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
-            scale = desktop.scale if desktop.gnome else 1
-            return tuple(round(value * scale) for value in (box.x, box.y, box.width, box.height))
-        # A Wayland client does not know where the compositor put its windows; it
-        # knows where acc lies within its own.
-        window = top_level(acc)
-        origin = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        x, y, _, _ = self.compositor_window(window.name)["rect"]
-        return x + box.x - origin.x, y + box.y - origin.y, box.width, box.height
-
-    def kwin_window(self, title):
-        """KWin: its one window of that title. KWin shows a title with the spaces around it trimmed."""
-        def one():
-            found = [window for window in self.desktop.kwin_windows() if window["title"] == title.strip()]
-            return found[0] if len(found) == 1 else None
-        return wait_until(one, 10, f"KWin to show one window titled {title!r}")
-
-    def kwin_client_origin(self, title, width, height):
-        """KWin: where the window's own area, width × height, lies on the screen. KWin tells where
-        the window lies with its frame: the frame's sides and bottom are alike, the title bar the rest."""
-        x, y, frame_width, frame_height = self.kwin_window(title)["frame"]
-        side = (frame_width - width) // 2
-        return x + side, y + frame_height - height - side
-
-    def compositor_window(self, title):
-        """Wayland: the compositor's one window of this program with that title."""
-        def one():
-            found = [window for window in self.desktop.windows()
-                     if window["pid"] == self.proc.pid and window["title"] == title]
-            return found[0] if len(found) == 1 else None
-        return wait_until(one, 10, f"the compositor to show the window titled {title!r}")
+        return self.desktop.extents(acc, self.pid)
 
 
 def box_texts(box):

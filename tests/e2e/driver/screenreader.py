@@ -1,6 +1,6 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
-"""Orca, the screen reader, on a VirtualDesktop: a scratch home of its own and
+"""Orca, the screen reader, on a desktop of desktops/: a scratch home of its own and
 Speech Dispatcher, whose one output module writes each utterance to a file
 instead of a sound card. What that file holds is what a person would hear."""
 

@@ -18,7 +18,7 @@ import unittest
 
 from .accessible import set_timeouts
 from .program import Program
-from .virtualdesktop import SERVERS, WINDOW_MANAGERS, VirtualDesktop
+from .desktops import SERVERS, WINDOW_MANAGERS, new_desktop
 from .xserver import Backdrop
 
 
@@ -30,7 +30,7 @@ class Session:
         self.backdrop = None  # X11: the desktop window under the program's
 
     def start(self):
-        self.desktop = VirtualDesktop(self.server, window_manager=self.window_manager, scale=self.scale).start()
+        self.desktop = new_desktop(self.server, self.window_manager, self.scale).start()
         try:
             if self.desktop.server == "x11":
                 # One colour behind the window wherever it is cut away, whatever the window manager paints there.

@@ -12,7 +12,10 @@ DAYS = "La tua età in giorni :"
 HOURS = "La tua età in ore :"
 HEADINGS = (AGE_LINE, DAYS, HOURS)
 NO_RESULTS = {AGE_LINE: "", DAYS: "", HOURS: ""}
-ABOUT = "Informazione"
+ABOUT = "Informazione"  # the About box's title
+INFO = "Info"  # the menu item that opens it
+CALCULATE = "Calcola"
+CONFIRM = "Confirm"  # the close question's title
 ERROR_TEXT = "ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007"
 # The error box's lines, as a screen reader speaks them.
 ERROR_LINES = ("ERRORE:", "La dta di nascita va scritta correttamente", "GG/MM/AAAA  esempio  03/11/2007")
