@@ -13,7 +13,7 @@ import re
 import time
 
 from driver.accessible import children, find, has_state, press, pyatspi, selections, showing, text_of
-from driver.outline import Outline, Rects, WindowFrame, outside
+from driver.outline import Outline, Rects, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
@@ -264,6 +264,53 @@ class X11Test(DesktopTest):
                                          "reach the desktop")
         self.program.answer(box, "No")
         self.assertStillRunning(self.program)
+
+
+    def test_input_shape_is_the_drawn_shape_at_every_tick(self):
+        # What takes the mouse is what is drawn, at every scale: the window's input shape is its bounding shape,
+        # and its frame takes the mouse on its own parts and, over the window, only where the window is drawn.
+        # Read with every other client held, at each of the animation's shapes, then once whole again after No.
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        seen, wrong = set(), {}
+
+        def shapes_of_a_cycle():
+            now = self.x.shapes_at_once(self.main)
+            if now.shaped and tuple(now.bounding) not in seen:
+                seen.add(tuple(now.bounding))
+                apart = self.pixels_apart(now)
+                if self.desktop.window_manager_name == "xfwm4":
+                    # xfwm4 sets its frame's input shape itself, from the frame's bounding shape, which it redraws
+                    # when idle: for a while the frame takes clicks where the window was drawn a tick ago.
+                    apart = apart[:3]
+                if any(apart):
+                    wrong[tuple(now.bounding)] = apart
+            return len(seen) >= 20
+        wait_until(shapes_of_a_cycle, 30, "20 of the animation's shapes")
+        self.program.answer(box, "No")
+        self.assertEqual(list(wrong.values())[:3], [], f"{len(wrong)} of {len(seen)} shapes take the mouse elsewhere "
+                                                       "than drawn (window: drawn but not taking it, taking it but "
+                                                       "cut away; frame over it: the same)")
+
+        def whole_again():
+            now = self.x.shapes_at_once(self.main)
+            return not now.shaped and not any(self.pixels_apart(now))
+        wait_until(whole_again, 10, "the window whole again, taking the mouse all over")
+
+    @staticmethod
+    def pixels_apart(shapes):
+        """Of the window, and of its frame over it: pixels drawn that take no click, and pixels cut away that take
+        clicks. (The frame's own parts are the window manager's: openbox leaves its title bar out of the frame's
+        input shape while the window is shaped.)"""
+        width, height = shapes.size
+        window = (0, 0, width, height)
+        fx, fy = shapes.offset
+        drawn = [(x + fx, y + fy, w, h) for x, y, w, h in shapes.bounding]
+        over_window = (fx, fy, width, height)
+        return (pixels_only_in(shapes.bounding, shapes.input, window),
+                pixels_only_in(shapes.input, shapes.bounding, window),
+                pixels_only_in(drawn, shapes.frame_input, over_window),
+                pixels_only_in(shapes.frame_input, drawn, over_window))
 
 
 class NativeWaylandTest(DesktopTest):

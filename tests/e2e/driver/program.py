@@ -249,9 +249,8 @@ class Program:
             return tuple(round(value * desktop.scale) for value in
                          (x + box.x - origin.x, y + box.y - origin.y, box.width, box.height))
         if not desktop.wayland:
-            # Qt gives them in its own scaled pixels; GNOME's X11 screen counts the monitor's.
-            scale = desktop.scale if desktop.gnome else 1
-            return tuple(round(value * scale) for value in (box.x, box.y, box.width, box.height))
+            # Qt gives them in its own scaled pixels; the X screen, GNOME's too, counts the monitor's.
+            return tuple(round(value * desktop.scale) for value in (box.x, box.y, box.width, box.height))
         # A Wayland client does not know where the compositor put its windows; it
         # knows where acc lies within its own.
         window = top_level(acc)

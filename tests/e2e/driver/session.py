@@ -19,7 +19,7 @@ import unittest
 from .accessible import set_timeouts
 from .program import Program
 from .virtualdesktop import SERVERS, WINDOW_MANAGERS, VirtualDesktop
-from .xserver import Backdrop
+from .xserver import Backdrop, set_resources
 
 
 class Session:
@@ -35,6 +35,8 @@ class Session:
             if self.desktop.server == "x11":
                 # One colour behind the window wherever it is cut away, whatever the window manager paints there.
                 self.backdrop = Backdrop(self.desktop.display, self.desktop.WIDTH, self.desktop.HEIGHT)
+                if self.scale != 1:  # as KDE and Xfce tell X11 programs their scale
+                    set_resources(self.desktop.display, f"Xft.dpi:\t{round(96 * self.scale)}\n")
             # libatspi finds the buses from the environment when it first connects: on
             # X11 from the display's root window, else from the session bus.
             env = self.desktop.env
