@@ -8,6 +8,7 @@ window manager, sway's Wayland, GNOME Shell, KWin.
 """
 
 import datetime
+import glob
 import os
 import re
 import time
@@ -495,6 +496,22 @@ class GnomeTest(DesktopTest):
         program.key("Return")
         program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
         wait_until(lambda: has_state(program.entry(), pyatspi.STATE_ENABLED), 10, "Edit1 on again")
+
+    def test_native_where_xwayland_cannot_be_reached(self):
+        # Preferring Xwayland, the program falls back to the compositor itself where X cannot be reached.
+        unused = next(n for n in range(100, 1000) if not glob.glob(f"/tmp/.X{n}-lock") + glob.glob(
+            f"/tmp/.X11-unix/X{n}"))
+        missing = os.path.join(self.desktop.scratch, "no-such-authority")
+        for why, env in (("a DISPLAY that no server answers", {"DISPLAY": f":{unused}"}),
+                         ("no authority for Xwayland", {"XAUTHORITY": missing})):
+            with self.subTest(why):
+                # Not waited for on the screen: a Wayland window does not know where it lies.
+                program = self.start_program(activated=False, extra_env=dict(env, WAYLAND_DEBUG="client"))
+                wait_until(lambda: has_state(program.frame, pyatspi.STATE_ACTIVE), 30, "the main window active")
+                self.assertIn(CAPTION, toplevels(program.whole_output()), "the main window no Wayland toplevel")
+                self.assertIn("libqwayland-generic.so", program.platform_plugins())
+                wait_until(program.status_line, 30, "the first activation to write the status line")
+                program.stop()
 
     def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
         # Asked for Wayland, the program draws its frame itself. The regions it sends,
