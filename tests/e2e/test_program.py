@@ -8,7 +8,6 @@ window manager, sway's Wayland, GNOME Shell, KWin.
 """
 
 import datetime
-import glob
 import os
 import re
 import time
@@ -266,11 +265,10 @@ class X11Test(DesktopTest):
         self.program.answer(box, "No")
         self.assertStillRunning(self.program)
 
-
     def test_input_shape_is_the_drawn_shape_at_every_tick(self):
-        # What takes the mouse is what is drawn, at every scale: the window's input shape is its bounding shape,
-        # and its frame takes the mouse on its own parts and, over the window, only where the window is drawn.
-        # Read with every other client held, at each of the animation's shapes, then once whole again after No.
+        # What takes the mouse is what is drawn, at every scale: the window's input shape is its bounding shape, and
+        # over the window its frame takes the mouse only where the window is drawn. Read with every other client
+        # held, at each of the animation's shapes, then once whole again after No.
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")
         seen, wrong = set(), {}
@@ -499,8 +497,8 @@ class GnomeTest(DesktopTest):
 
     def test_native_where_xwayland_cannot_be_reached(self):
         # Preferring Xwayland, the program falls back to the compositor itself where X cannot be reached.
-        unused = next(n for n in range(100, 1000) if not glob.glob(f"/tmp/.X{n}-lock") + glob.glob(
-            f"/tmp/.X11-unix/X{n}"))
+        unused = next(n for n in range(100, 1000)
+                      if not any(os.path.lexists(path) for path in (f"/tmp/.X{n}-lock", f"/tmp/.X11-unix/X{n}")))
         missing = os.path.join(self.desktop.scratch, "no-such-authority")
         for why, env in (("a DISPLAY that no server answers", {"DISPLAY": f":{unused}"}),
                          ("no authority for Xwayland", {"XAUTHORITY": missing})):
@@ -508,7 +506,7 @@ class GnomeTest(DesktopTest):
                 # Not waited for on the screen: a Wayland window does not know where it lies.
                 program = self.start_program(activated=False, extra_env=dict(env, WAYLAND_DEBUG="client"))
                 wait_until(lambda: has_state(program.frame, pyatspi.STATE_ACTIVE), 30, "the main window active")
-                self.assertIn(CAPTION, toplevels(program.whole_output()), "the main window no Wayland toplevel")
+                self.assertIn(CAPTION, toplevels(program.whole_output()), "the main window is no Wayland toplevel")
                 self.assertIn("libqwayland-generic.so", program.platform_plugins())
                 wait_until(program.status_line, 30, "the first activation to write the status line")
                 program.stop()
