@@ -78,6 +78,24 @@ class WindowFrame:
                    f"the frame back as at start, {self.extents} (now {self.x.frame_extents(self.wid)})")
 
 
+def frame_place(program):
+    """Where the main window stands with its frame, as the desktop tells it: on X11 the root coordinates of
+    the frame window around it; on GNOME's Xwayland, its own place less the frame's extents; on KWin and
+    sway, the compositor's word."""
+    desktop = program.desktop
+    if desktop.kwin:
+        return program.kwin_window(CAPTION)["frame"][:2]
+    if desktop.wayland:
+        return program.compositor_window(CAPTION)["rect"][:2]
+    if desktop.gnome:
+        return desktop.frame(program.settled(program.frame))[:2]
+    x = XServer(desktop.display)
+    try:
+        return x.frame_window_origin(x.window(program.pid, CAPTION))
+    finally:
+        x.close()
+
+
 class Rects:
     """Rectangles (x, y, width, height); a point is in them if it is in any."""
 

@@ -112,6 +112,15 @@ class XServer:
         kinds = {"bounding": shape.SK.Bounding, "input": shape.SK.Input}
         return [(r.x, r.y, r.width, r.height) for r in window.shape_get_rectangles(kinds[kind]).rectangles]
 
+    def frame_window_origin(self, wid):
+        """Where the window manager's frame around the window, its ancestor that is a child of the root,
+        stands on the screen: the window's own place where nothing frames it."""
+        window = self._window(wid)
+        while (parent := window.query_tree().parent).id != self.root.id:
+            window = parent
+        origin = window.translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y
+
     def top_left(self, wid):
         """Where the window's own area starts on the screen."""
         origin = self._window(wid).translate_coords(self.root, 0, 0)
