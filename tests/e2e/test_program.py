@@ -14,7 +14,7 @@ import time
 
 from driver.accessible import children, find, has_state, press, pyatspi, selections, showing, text_of
 from driver.cutaway import ShapedWindow, clicks_by_region
-from driver.outline import Outline, Rects, WindowFrame, outside, pixels_only_in
+from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
@@ -122,6 +122,27 @@ class ProgramTest(DesktopTest):
         frame.wait_until_back()
         self.assertStillRunning(self.program)
         self.assertTrue(showing(self.program.frame))
+
+    def test_no_leaves_the_window_where_it_stood(self):
+        # The window is cut, and given back whole, by each close request; a window manager may take its frame
+        # away meanwhile and give it back after No. Where the window stands is the user's, frame included.
+        outline = Outline(self.program)
+        frame = WindowFrame(self.program)
+        self.addCleanup(frame.close)
+        place = self.desktop.frame_place(self.program.frame, self.program.pid)
+        for request, ask in (("Chiudi", lambda: self.program.click(self.program.menu_item("Chiudi"))),
+                             ("Alt+F4", lambda: self.program.key("alt+F4"))):
+            with self.subTest(request=request):
+                ask()
+                box = self.program.box("Confirm")
+                wait_until(lambda: outline.cut_points(self.desktop.screenshot()), 10, "the outline to be cut")
+                self.program.answer(box, "No")
+                wait_until(outline.is_whole, 10, "the window to be whole again")
+                frame.wait_until_back()
+                time.sleep(SETTLE)  # nothing moves it a while later either
+                self.assertEqual(self.desktop.frame_place(self.program.frame, self.program.pid), place,
+                                 f"the frame's top left after {request} and No")
+        self.assertStillRunning(self.program)
 
     def test_chiudi_then_yes_ends_with_exit_code_0(self):
         self.program.click(self.program.menu_item("Chiudi"))

@@ -143,6 +143,12 @@ class XServer:
                 return window.id
             window = parent
 
+    def frame_window_origin(self, wid):
+        """Where the window manager's frame around the window stands on the screen: the window's own place
+        where nothing frames it."""
+        origin = self._window(self.frame_window(wid)).translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y
+
     def top_left(self, wid):
         """Where the window's own area starts on the screen."""
         origin = self._window(wid).translate_coords(self.root, 0, 0)

@@ -11,7 +11,7 @@ from Xlib import X
 from Xlib import display as xdisplay
 
 from ..screen import Screen
-from ..xserver import set_resources
+from ..xserver import XServer, set_resources
 from ..waiting import DesktopError, wait_until
 from .desktop import Desktop, extents_of, remove_display_files, require
 from .xwindows import XWindows
@@ -142,6 +142,13 @@ class X11Desktop(XWindows, Desktop):
 
     def frames_windows(self):
         return self.window_manager
+
+    def frame_place(self, window, pid):
+        x = XServer(self.display)
+        try:
+            return x.frame_window_origin(x.window(pid, window.name))
+        finally:
+            x.close()
 
     def extents(self, acc, pid):
         # Qt gives them in its own scaled pixels; the X screen counts the monitor's.
