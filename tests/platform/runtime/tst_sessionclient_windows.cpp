@@ -85,7 +85,7 @@ void TestSessionClientWindows::acceptedLogOffGoesAhead()
     EndSession(false);
 }
 
-// Another program refused: the session goes on, and so does this program.
+// Another program refused: the session goes on, and so does this program, which later ends as any other time.
 void TestSessionClientWindows::logOffCancelledElsewhereLeavesTheProgramRunning()
 {
     m_answer = true;
@@ -93,6 +93,9 @@ void TestSessionClientWindows::logOffCancelledElsewhereLeavesTheProgramRunning()
     EndSession(false);
     QCOMPARE(m_asked.deaths, 0);
     QVERIFY(m_widget->isVisible());
+    // As the application ends its event loop; Qt's own flag that it has said so stays unset.
+    QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+    QCOMPARE(m_asked.deaths, 0);
 }
 
 // Last: Qt ends the program only once per process.
