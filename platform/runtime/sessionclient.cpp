@@ -54,6 +54,32 @@ void SetProperties(SmcConn connection)
     SmcSetProperties(connection, static_cast<int>(std::size(list)), list);
 }
 
+// The client proper, a child of the SessionClient.
+class XsmpClient : public QObject {
+public:
+    XsmpClient(SessionClient::Handlers handlers, QObject* parent);
+    ~XsmpClient() override;
+
+private:
+    static void SaveYourself(SmcConn connection, SmPointer client, int saveType, Bool shutdown, int interactStyle,
+                             Bool fast);
+    static void Interact(SmcConn connection, SmPointer client);
+    static void Die(SmcConn connection, SmPointer client);
+    static void SaveComplete(SmcConn connection, SmPointer client);
+    static void ShutdownCancelled(SmcConn connection, SmPointer client);
+
+    void Ask();
+    void Done(bool success);
+    void ProcessMessages();
+    void Drop();
+
+    SessionClient::Handlers m_handlers;
+    SmcConn m_connection = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
+    bool m_saving = false; // a SaveYourself not yet answered with SaveYourselfDone
+    bool m_interacting = false; // an InteractRequest not yet closed by InteractDone
+};
+
 } // namespace
 
 void TakeOverSessionManagement()
@@ -62,7 +88,7 @@ void TakeOverSessionManagement()
     qunsetenv("SESSION_MANAGER");
 }
 
-SessionClient::SessionClient(Handlers handlers, QObject* parent)
+XsmpClient::XsmpClient(SessionClient::Handlers handlers, QObject* parent)
     : QObject(parent)
     , m_handlers(std::move(handlers))
 {
@@ -89,22 +115,22 @@ SessionClient::SessionClient(Handlers handlers, QObject* parent)
     SetProperties(m_connection);
     m_notifier
         = new QSocketNotifier(IceConnectionNumber(SmcGetIceConnection(m_connection)), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &SessionClient::ProcessMessages);
+    connect(m_notifier, &QSocketNotifier::activated, this, &XsmpClient::ProcessMessages);
 }
 
-SessionClient::~SessionClient()
+XsmpClient::~XsmpClient()
 {
     if (m_connection)
         SmcCloseConnection(m_connection, 0, nullptr);
 }
 
-void SessionClient::ProcessMessages()
+void XsmpClient::ProcessMessages()
 {
     if (IceProcessMessages(SmcGetIceConnection(m_connection), nullptr, nullptr) == IceProcessMessagesIOError)
         Drop();
 }
 
-void SessionClient::Drop()
+void XsmpClient::Drop()
 {
     delete m_notifier;
     m_notifier = nullptr;
@@ -114,9 +140,9 @@ void SessionClient::Drop()
     m_saving = m_interacting = false;
 }
 
-void SessionClient::SaveYourself(SmcConn, SmPointer client, int, Bool shutdown, int interactStyle, Bool)
+void XsmpClient::SaveYourself(SmcConn, SmPointer client, int, Bool shutdown, int interactStyle, Bool)
 {
-    auto* self = static_cast<SessionClient*>(client);
+    auto* self = static_cast<XsmpClient*>(client);
     // Asked again before answering: the manager awaits one answer for both.
     if (self->m_saving)
         return;
@@ -132,14 +158,14 @@ void SessionClient::SaveYourself(SmcConn, SmPointer client, int, Bool shutdown, 
     self->Done(self->m_handlers.mayEnd(false));
 }
 
-void SessionClient::Interact(SmcConn, SmPointer client)
+void XsmpClient::Interact(SmcConn, SmPointer client)
 {
     // Asked from the event loop, not from within the library's dispatch.
-    auto* self = static_cast<SessionClient*>(client);
-    QMetaObject::invokeMethod(self, &SessionClient::Ask, Qt::QueuedConnection);
+    auto* self = static_cast<XsmpClient*>(client);
+    QMetaObject::invokeMethod(self, &XsmpClient::Ask, Qt::QueuedConnection);
 }
 
-void SessionClient::Ask()
+void XsmpClient::Ask()
 {
     if (!m_interacting)
         return;
@@ -153,30 +179,36 @@ void SessionClient::Ask()
     Done(mayEnd);
 }
 
-void SessionClient::Done(bool success)
+void XsmpClient::Done(bool success)
 {
     m_saving = false;
     SmcSaveYourselfDone(m_connection, success);
 }
 
-void SessionClient::Die(SmcConn, SmPointer client)
+void XsmpClient::Die(SmcConn, SmPointer client)
 {
-    auto* self = static_cast<SessionClient*>(client);
+    auto* self = static_cast<XsmpClient*>(client);
     self->m_saving = self->m_interacting = false;
     QMetaObject::invokeMethod(
         self, [self] { self->m_handlers.die(); }, Qt::QueuedConnection);
 }
 
-void SessionClient::SaveComplete(SmcConn, SmPointer)
+void XsmpClient::SaveComplete(SmcConn, SmPointer)
 {
 }
 
-void SessionClient::ShutdownCancelled(SmcConn, SmPointer client)
+void XsmpClient::ShutdownCancelled(SmcConn, SmPointer client)
 {
-    auto* self = static_cast<SessionClient*>(client);
+    auto* self = static_cast<XsmpClient*>(client);
     self->m_interacting = false;
     if (self->m_saving)
         self->Done(false);
+}
+
+SessionClient::SessionClient(Handlers handlers, QObject* parent)
+    : QObject(parent)
+{
+    new XsmpClient(std::move(handlers), this);
 }
 
 } // namespace platform

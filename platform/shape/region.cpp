@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/region.h"
 
+#include "platform/shape/cut.h"
 #include "platform/shape/redraw.h"
-#include "platform/shape/waylandshape.h"
-#include "platform/shape/x11shape.h"
 
 #include <QWidget>
 
@@ -58,10 +57,14 @@ void CombineRgn(Region& destination, const Region& source1, const Region& source
     destination = source1 | source2;
 }
 
+bool MakesWhole(const QWidget* window, const QRegion& region)
+{
+    return region.rectCount() == 1 && (QRegion(window->rect()) - region).isEmpty();
+}
+
 void PrepareForWindowRgn(QWidget* window)
 {
-    if (!WindowSystemCutsToMask())
-        PaintOnlyWithinRegion(window);
+    PrepareForCut(window);
 }
 
 void SetWindowRgn(QWidget* window, Region region, bool redraw)
@@ -69,15 +72,11 @@ void SetWindowRgn(QWidget* window, Region region, bool redraw)
     const QPoint clientOffset = window->geometry().topLeft() - OuterRect(window).topLeft();
     // Qt reads an empty mask as no mask at all; a pixel outside the window shows nothing.
     const Region mask = region.isEmpty() ? Region(-1, -1, 1, 1) : region.translated(-clientOffset);
-    if (PaintsOnlyWithinRegion(window)) {
-        SetPaintedRegion(window, mask); // which paints the window again whole, as it must
-    } else {
-        const bool whole = SetCutRegion(window, mask);
-        if (redraw)
-            RedrawWhole(window);
-        if (redraw && whole)
-            RedrawWholeOnceMore(window);
-    }
+    const Cut cut = CutToRegion(window, mask);
+    if (redraw && cut != Cut::Painted)
+        RedrawWhole(window);
+    if (redraw && cut == Cut::Whole)
+        RedrawWholeOnceMore(window);
 }
 
 int WindowWidth(const QWidget* window)

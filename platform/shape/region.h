@@ -3,8 +3,7 @@
 // Window regions: only the part of a window inside its region is drawn and
 // takes the mouse. Coordinates are relative to the window's outer top-left
 // corner, frame included; right and bottom edges are exclusive. How a window
-// is cut to its region depends on the window system: x11shape.h where it cuts
-// windows to their mask, waylandshape.h where it does not.
+// is cut to its region depends on the window system: see cut.h.
 #pragma once
 
 #include <QRegion>

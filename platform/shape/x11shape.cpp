@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/x11shape.h"
 
+#include "platform/shape/cut.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -121,8 +123,7 @@ void SetInputShape(xcb_connection_t* connection, QWidget* window, bool whole)
 
 bool SetCutRegion(QWidget* window, const QRegion& region)
 {
-    // The animation's shapes stay shapes, even covering the window; only the window made whole again has none.
-    const bool whole = region.rectCount() == 1 && (QRegion(window->rect()) - region).isEmpty();
+    const bool whole = MakesWhole(window, region);
     xcb_connection_t* connection = window->windowHandle() ? Connection() : nullptr;
     const ServerGrab grab(connection);
     if (whole)

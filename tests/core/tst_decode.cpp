@@ -165,9 +165,10 @@ void TestDecode::unencodableCharacter_data()
     QTest::addColumn<int>("day");
 
     QTest::newRow("high surrogate first") << (Cp(0xD800) + U"8/02/2007") << Unwritten;
-    QTest::newRow("low surrogate in month") << (U"28/" + Cp(0xDFFF) + U"2/2007") << 28;
+    // Appended, not inserted: mingw-w64's GCC 12 takes the insertion's copy for an overlapping one (-Wrestrict).
+    QTest::newRow("low surrogate in month") << (std::u32string(U"28/").append(Cp(0xDFFF)) + U"2/2007") << 28;
     QTest::newRow("beyond Unicode") << (Cp(0x110000) + U"8/02/2007") << Unwritten;
-    QTest::newRow("all bits set") << (U"2" + Cp(0xFFFFFFFF) + U"/02/2007") << Unwritten;
+    QTest::newRow("all bits set") << (std::u32string(U"2").append(Cp(0xFFFFFFFF)) + U"/02/2007") << Unwritten;
 }
 
 void TestDecode::unencodableCharacter()

@@ -223,8 +223,8 @@ void TestMainStartup::windowFont()
     QCOMPARE(font.pixelSize(), 13);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), false);
-    // fonts-comic-neue provides the alias.
-    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Comic Neue"));
+    // The family that stands in for it, chosen in CMake: on Linux fonts-comic-neue's alias.
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral(VORLENTA_WINDOW_FONT_FOUND));
 }
 
 void TestMainStartup::systemFont_data()

@@ -1,0 +1,29 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+# On Windows the installed tree is a folder that runs anywhere: the program with
+# every DLL and plugin it loads beside it, and nothing else. Qt's three modules,
+# the windows platform plugin, the native style that app/style.cpp builds on,
+# and the C++ runtime of mingw-w64's posix flavour. With --strip, the DLLs too.
+install(TARGETS vorlenta RUNTIME DESTINATION .)
+set(dlls $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>)
+set(installed $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui> $<TARGET_FILE_NAME:Qt6::Widgets>)
+include(${CMAKE_CURRENT_LIST_DIR}/MingwRuntime.cmake)
+vorlenta_mingw_runtime(runtime)
+foreach(path IN LISTS runtime)
+    get_filename_component(name ${path} NAME)
+    list(APPEND dlls ${path})
+    list(APPEND installed ${name})
+endforeach()
+install(FILES ${dlls} DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+list(APPEND installed platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+    styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        foreach(dll ${installed})
+            execute_process(COMMAND ${CMAKE_STRIP} \"\${CMAKE_INSTALL_PREFIX}/\${dll}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endforeach()
+    endif()
+")
