@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace platform {
@@ -56,12 +57,18 @@ SessionClient::SessionClient(Handlers handlers, QObject* parent)
         },
         Qt::DirectConnection);
     // The log-off goes ahead with WM_ENDSESSION: Qt tells it by aboutToQuit, then quits by closing the windows,
-    // which would ask once more. Windows ends the process once the message is answered.
+    // which would ask once more. Windows ends the process once the message is answered, with no exit code of the
+    // program's: so the program ends it first, with success.
+    std::function<void(int)> endProcess = handlers.endProcess;
+    if (!endProcess)
+        endProcess = [](int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); };
     connect(
         qApp, &QCoreApplication::aboutToQuit, this,
-        [die = std::move(handlers.die), logOff] {
-            if (logOff->agreed)
-                die();
+        [die = std::move(handlers.die), endProcess = std::move(endProcess), logOff] {
+            if (!logOff->agreed)
+                return;
+            die();
+            endProcess(EXIT_SUCCESS);
         },
         Qt::DirectConnection);
 }

@@ -27,6 +27,9 @@ public:
         std::function<bool(bool mayAsk)> mayEnd;
         // The session ends the program now.
         std::function<void()> die;
+        // Where the system ends the process as soon as die returns (Windows, once WM_ENDSESSION is answered),
+        // the process is ended first, with success, by this; unset: the system's own call for that.
+        std::function<void(int exitCode)> endProcess;
     };
 
     // Listens to the session manager when there is one; otherwise does nothing.

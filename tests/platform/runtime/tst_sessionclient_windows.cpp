@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class TestSessionClientWindows : public QObject {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ private:
         int questions = 0;
         bool mayAsk = false;
         int deaths = 0;
+        std::vector<int> exitCodes; // of the process ended
     };
 
     QWidget* m_widget = nullptr;
@@ -52,6 +55,7 @@ void TestSessionClientWindows::init()
         return m_answer;
     };
     handlers.die = [this] { ++m_asked.deaths; };
+    handlers.endProcess = [this](int exitCode) { m_asked.exitCodes.push_back(exitCode); };
     new platform::SessionClient(std::move(handlers), m_widget);
     m_widget->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_widget));
@@ -74,6 +78,7 @@ void TestSessionClientWindows::refusedLogOffIsCancelled()
     QVERIFY(m_asked.mayAsk);
     EndSession(false); // as Windows tells each program once the log-off is called off
     QCOMPARE(m_asked.deaths, 0);
+    QVERIFY(m_asked.exitCodes.empty());
 }
 
 void TestSessionClientWindows::acceptedLogOffGoesAhead()
@@ -96,6 +101,7 @@ void TestSessionClientWindows::logOffCancelledElsewhereLeavesTheProgramRunning()
     // As the application ends its event loop; Qt's own flag that it has said so stays unset.
     QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
     QCOMPARE(m_asked.deaths, 0);
+    QVERIFY(m_asked.exitCodes.empty());
 }
 
 // Last: Qt ends the program only once per process.
@@ -108,6 +114,8 @@ void TestSessionClientWindows::logOffThatGoesAheadEndsTheProgramOnce()
     EndSession(true);
     QCOMPARE(m_asked.deaths, 1);
     QCOMPARE(m_asked.questions, 1);
+    // Ended with success before Windows ends it with a code of its own.
+    QCOMPARE(m_asked.exitCodes, std::vector<int>{0});
 }
 
 QTEST_MAIN(TestSessionClientWindows)
