@@ -1,0 +1,200 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+"""The Windows build's flows under Wine on Xvfb with openbox, as a person uses the program: keys
+and clicks in, and what it shows read back from the X server, the clipboard and the screen's
+pixels (driver/wineprogram.py). Exits with 77, which ctest takes as skipped, when the Windows
+build was not made.
+
+    test_wine.py [--scale N] PATH_TO_VORLENTA.EXE [unittest options]
+"""
+
+import datetime
+import os
+import sys
+import time
+
+from driver.outline import Rects
+from driver.session import DesktopTest, main
+from driver.texts import (ABOUT, AGE_LINE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR_TEXT, NO_RESULTS,
+                          date_entry, status_day)
+from driver.waiting import SETTLE, wait_until
+from driver.wineprogram import expected_lines
+from driver.xserver import Backdrop
+
+BIRTH = datetime.date(2007, 11, 3)
+SKIPPED = 77
+
+
+class WineProgramTest(DesktopTest):
+    def setUp(self):
+        self.clock_at_start = datetime.date.today()
+        self.program = self.start_program()
+        self.desktop.park_pointer()
+
+    def answer_box(self, title, expected_text, key, buttons):
+        """The box of that title, its text read, answered with key."""
+        self.program.window(title)
+        self.assertEqual(self.program.window_text(title), expected_lines(expected_text) + [buttons])
+        self.program.key(key)
+        self.program.wait_for_window_gone(title, f"{key} to close the box {title!r}")
+
+    def test_start_up_shows_today_selected_in_the_focused_entry(self):
+        line = self.program.status_line()
+        today = status_day(line)
+        self.assertIsNotNone(today, f"no day in the status line {line!r}")
+        # The one check against a clock of the test's own: the day the program started on, or the next.
+        self.assertIn(today, {self.clock_at_start, datetime.date.today()})
+        self.assertEqual(self.program.active_title(), CAPTION)
+        # Ctrl+C alone copies the selection: today's date whole, so the focus is in the entry.
+        self.assertEqual(self.program.copied("ctrl+c"), date_entry(today), "today not selected in Edit1 at start")
+        self.assertEqual(self.program.results(), NO_RESULTS)
+
+    def test_typed_date_and_alt_c_give_the_three_results(self):
+        self.program.type_entry(date_entry(BIRTH))
+        self.program.key("alt+c")
+        self.program.wait_for_results(BIRTH)
+        self.assertEqual(self.program.entry_text(), date_entry(BIRTH))
+
+    def test_empty_entry_gets_its_box(self):
+        self.program.type_entry("")
+        self.program.key("alt+c")
+        self.answer_box("vorlenta", EMPTY_TEXT, "Return", "OK")
+        wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10, "Edit1 refilled with today")
+        self.assertEqual(self.program.results(), NO_RESULTS)
+
+    def test_malformed_and_impossible_dates_get_the_error_box(self):
+        self.program.type_entry(date_entry(BIRTH))
+        self.program.key("alt+c")
+        age_line = self.program.wait_for_results(BIRTH)[AGE_LINE]
+        for entry in ("1/1/2000", "31/02/2007"):
+            with self.subTest(entry=entry):
+                self.program.type_entry(entry)
+                self.program.key("alt+c")
+                self.answer_box("Error", ERROR_TEXT, "Return", "OK")
+                # The focus back in the entry, today's date in it.
+                wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10,
+                           "Edit1 reset to today")
+                self.assertEqual(self.program.results(), {**NO_RESULTS, AGE_LINE: age_line})
+        self.assertStillRunning(self.program)
+
+    def test_info_disables_the_main_window_and_ok_brings_the_focus_back(self):
+        self.program.type_entry(date_entry(BIRTH))
+        self.program.key("alt+i")
+        self.program.window(ABOUT)
+        wait_until(lambda: self.program.active_title() == ABOUT, 10, "the About box to be active")
+        # A person clicks into the main window and presses Alt+C: nothing happens.
+        self.program.click_box(1)
+        self.program.key("alt+c")
+        time.sleep(SETTLE)
+        self.assertEqual(self.program.active_title(), ABOUT, "the main window took the click")
+        self.assertEqual(self.program.results(), NO_RESULTS, "the disabled main window calculated")
+
+        self.program.key("Return")
+        self.program.wait_for_window_gone(ABOUT, "Enter to press OK")
+        wait_until(lambda: self.program.active_title() == CAPTION, 10, "the main window active again")
+        # The activation refilled the entry and the focus came back into it, its text selected.
+        wait_until(lambda: self.program.copied("ctrl+c") == self.program.today_entry(), 10,
+                   "today's date selected in the focused Edit1")
+
+    def test_chiudi_animates_the_shape_and_no_leaves_the_window_whole_and_usable(self):
+        self.program.key("F10", "c")
+        self.program.window(CONFIRM)
+        self.assertEqual(self.program.window_text(CONFIRM)[:1], [CONFIRM_TEXT])
+        shapes = self.watch_shapes(ticks=6)
+        self.assertEqual(len(set(shapes)), len(shapes), f"a shape came twice in a row: {shapes}")
+        self.check_cut_away_clicks()
+        self.program.key("n")
+        self.program.wait_for_window_gone(CONFIRM, "N to answer No")
+        wait_until(lambda: self.whole(self.program.x.shape(self.program.main)), 10, "the window whole again")
+        time.sleep(SETTLE)  # the timer has stopped: still whole a while later
+        self.assertTrue(self.whole(self.program.x.shape(self.program.main)))
+        self.program.type_entry(date_entry(BIRTH))
+        self.program.key("alt+c")
+        self.program.wait_for_results(BIRTH)
+
+    def whole(self, shape):
+        _, _, width, height = self.program.client()
+        return shape is None or all(point in Rects(shape) for point in
+                                    ((0, 0), (width - 1, 0), (0, height - 1), (width - 1, height - 1)))
+
+    def watch_shapes(self, ticks):
+        """The first ticks shapes the X server gives the main window, each checked against the screen."""
+        shapes = []
+
+        def next_shape():
+            shape = self.program.x.shape(self.program.main)
+            if shape and (not shapes or tuple(shape) != shapes[-1]):
+                self.check_drawn(shape)
+                shapes.append(tuple(shape))
+            return len(shapes) >= ticks
+        wait_until(next_shape, 10, f"{ticks} shapes of the main window", interval=0.02)
+        return shapes
+
+    def check_drawn(self, shape):
+        """The screen shows the window exactly within its shape, the desktop behind it elsewhere."""
+        x, y, width, height = self.program.client()
+        screen = self.desktop.screenshot()
+        if self.program.x.shape(self.program.main) != shape:
+            return  # the next tick came meanwhile
+        inside = Rects(shape)
+        wrong = [(px, py) for px in range(0, width, 3) for py in range(0, height, 3)
+                 if (screen.pixel(x + px, y + py) == Backdrop.COLOUR) == ((px, py) in inside)]
+        self.assertEqual(wrong[:10], [], f"{len(wrong)} points drawn otherwise than the shape {shape[:4]}...")
+
+    def check_cut_away_clicks(self):
+        """Clicks where the window is cut away reach the desktop behind it."""
+        reached = []
+
+        def clicked_three():
+            x, y, width, height = self.program.client()
+            shape = self.program.x.shape(self.program.main)
+            cut = [(px, py) for px, py in ((2, height // 2), (width - 3, height // 2), (width // 2, height - 3))
+                   if shape and (px, py) not in Rects(shape)]
+            if cut:
+                pressed = self.session.backdrop.presses()
+                self.program.x.move_pointer(x + cut[0][0], y + cut[0][1])
+                self.program.x.click()
+                if self.program.x.shape(self.program.main) != shape:
+                    return False  # the animation moved on meanwhile
+                try:
+                    wait_until(lambda: self.session.backdrop.presses() > pressed, 1, "the desktop to get the click")
+                    reached.append(True)
+                except AssertionError:
+                    reached.append(False)
+            return len(reached) >= 3
+        wait_until(clicked_three, 20, "3 clicks at cut-away points")
+        self.desktop.park_pointer()
+        self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks did not reach the desktop")
+
+    def test_log_off_answered_no_is_refused_and_yes_ends_with_0(self):
+        log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
+        self.program.window(CONFIRM)
+        self.program.key("n")
+        self.assertEqual(self.ended(log_off), 1, "wineboot: the log-off went ahead")
+        self.assertStillRunning(self.program, "after the log-off was refused")
+        wait_until(lambda: self.whole(self.program.x.shape(self.program.main)), 10, "the window whole again")
+
+        log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
+        self.program.window(CONFIRM)
+        self.program.key("y")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+        self.assertEqual(self.ended(log_off), 0, "wineboot: the log-off was refused")
+
+    @staticmethod
+    def ended(proc):
+        wait_until(lambda: proc.poll() is not None, 20, "wineboot to end")
+        return proc.returncode
+
+    def test_chiudi_then_yes_ends_with_exit_code_0(self):
+        self.program.key("F10", "c")
+        self.program.window(CONFIRM)
+        self.program.key("y")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+
+
+if __name__ == "__main__":
+    program = next((arg for arg in sys.argv[1:] if arg.endswith(".exe")), None)
+    if program and not os.path.exists(program):
+        print(f"skipped: no {program}; scripts/windows builds it", file=sys.stderr)
+        sys.exit(SKIPPED)
+    main()
