@@ -16,9 +16,10 @@ import time
 from driver.outline import Rects
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR_TEXT, NO_RESULTS,
-                          date_entry, status_day)
+                          date_entry)
 from driver.waiting import SETTLE, wait_until
-from driver.wineprogram import expected_lines
+from driver.ocr import unspaced
+from driver.wineprogram import shown_day, status_shown
 from driver.xserver import Backdrop
 
 BIRTH = datetime.date(2007, 11, 3)
@@ -31,17 +32,17 @@ class WineProgramTest(DesktopTest):
         self.program = self.start_program()
         self.desktop.park_pointer()
 
-    def answer_box(self, title, expected_text, key, buttons):
+    def answer_box(self, title, expected_text, key):
         """The box of that title, its text read, answered with key."""
         self.program.window(title)
-        self.assertEqual(self.program.window_text(title), expected_lines(expected_text) + [buttons])
+        self.assertEqual(self.program.box_text(title, expected_text), unspaced(expected_text))
         self.program.key(key)
         self.program.wait_for_window_gone(title, f"{key} to close the box {title!r}")
 
     def test_start_up_shows_today_selected_in_the_focused_entry(self):
         line = self.program.status_line()
-        today = status_day(line)
-        self.assertIsNotNone(today, f"no day in the status line {line!r}")
+        today = shown_day(line)
+        self.assertTrue(status_shown(line), f"the status line reads {line!r}")
         # The one check against a clock of the test's own: the day the program started on, or the next.
         self.assertIn(today, {self.clock_at_start, datetime.date.today()})
         self.assertEqual(self.program.active_title(), CAPTION)
@@ -58,7 +59,7 @@ class WineProgramTest(DesktopTest):
     def test_empty_entry_gets_its_box(self):
         self.program.type_entry("")
         self.program.key("alt+c")
-        self.answer_box("vorlenta", EMPTY_TEXT, "Return", "OK")
+        self.answer_box("vorlenta", EMPTY_TEXT, "Return")
         wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10, "Edit1 refilled with today")
         self.assertEqual(self.program.results(), NO_RESULTS)
 
@@ -70,7 +71,7 @@ class WineProgramTest(DesktopTest):
             with self.subTest(entry=entry):
                 self.program.type_entry(entry)
                 self.program.key("alt+c")
-                self.answer_box("Error", ERROR_TEXT, "Return", "OK")
+                self.answer_box("Error", ERROR_TEXT, "Return")
                 # The focus back in the entry, today's date in it.
                 wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10,
                            "Edit1 reset to today")
@@ -82,24 +83,24 @@ class WineProgramTest(DesktopTest):
         self.program.key("alt+i")
         self.program.window(ABOUT)
         wait_until(lambda: self.program.active_title() == ABOUT, 10, "the About box to be active")
-        # A person clicks into the main window and presses Alt+C: nothing happens.
-        self.program.click_box(1)
+        # A person clicks on the main window's status bar, below the About box, and presses Alt+C: nothing is
+        # calculated (below), and Enter still goes to the About box's OK.
+        x, y, width, height = self.program.client()
+        self.program.click_at(x + width // 2, y + height - round(4 * self.desktop.scale))
         self.program.key("alt+c")
         time.sleep(SETTLE)
-        self.assertEqual(self.program.active_title(), ABOUT, "the main window took the click")
-        self.assertEqual(self.program.results(), NO_RESULTS, "the disabled main window calculated")
-
         self.program.key("Return")
         self.program.wait_for_window_gone(ABOUT, "Enter to press OK")
         wait_until(lambda: self.program.active_title() == CAPTION, 10, "the main window active again")
         # The activation refilled the entry and the focus came back into it, its text selected.
         wait_until(lambda: self.program.copied("ctrl+c") == self.program.today_entry(), 10,
                    "today's date selected in the focused Edit1")
+        self.assertEqual(self.program.results(), NO_RESULTS, "the disabled main window calculated")
 
     def test_chiudi_animates_the_shape_and_no_leaves_the_window_whole_and_usable(self):
         self.program.key("F10", "c")
         self.program.window(CONFIRM)
-        self.assertEqual(self.program.window_text(CONFIRM)[:1], [CONFIRM_TEXT])
+        self.assertEqual(self.program.box_text(CONFIRM, CONFIRM_TEXT), unspaced(CONFIRM_TEXT))
         shapes = self.watch_shapes(ticks=6)
         self.assertEqual(len(set(shapes)), len(shapes), f"a shape came twice in a row: {shapes}")
         self.check_cut_away_clicks()

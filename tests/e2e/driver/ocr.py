@@ -1,8 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
 """Text read off the screen's pixels by Debian's tesseract, where no accessibility bus tells it.
-Small screen text is read well only enlarged, four times and smoothly: blocks of four by four
-pixels read as other letters ("Terming")."""
+Small screen text is read well only enlarged, and smoothly: blocks of pixels read as other letters
+("Terming"). Even so one enlargement may misread a letter that the others read right ("e€" at four
+times, "e" at three and five): a text is read at three and taken where two readings agree. OCR
+tells no blanks reliably (one or two, or one before "!"), so texts are compared without them."""
 
 import os
 import shutil
@@ -13,8 +15,9 @@ import png
 
 from .waiting import DesktopError
 
-ENLARGED = 4
+ENLARGEMENTS = (3, 4, 5)
 PADDING = 10
+INK = 128  # no text without a pixel this dark
 DIGITS = "-0123456789"  # the results: days and hours, negative before birth
 
 
@@ -24,10 +27,17 @@ def read(screen, rect, allowed=None, lines=1):
     if not shutil.which("tesseract"):
         raise DesktopError("tesseract not found: install the Debian package tesseract-ocr (scripts/deps)")
     grey = _grey(screen.cropped(*rect))
+    if min(min(row) for row in grey) > INK:
+        return ""  # tesseract makes up letters in a blank picture
+    readings = [_read(grey, factor, allowed, lines) for factor in ENLARGEMENTS]
+    return max(readings, key=lambda reading: (readings.count(reading), reading == readings[1]))
+
+
+def _read(grey, factor, allowed, lines):
     with tempfile.TemporaryDirectory(prefix="vorlenta-ocr-") as folder:
         path = os.path.join(folder, "part.png")
         with open(path, "wb") as out:
-            rows = _padded(_enlarged(grey, ENLARGED), PADDING)
+            rows = _padded(_enlarged(grey, factor), PADDING)
             png.Writer(len(rows[0]), len(rows), greyscale=True).write(out, rows)
         # Page segmentation 7: one line of text; 6: one block of lines.
         argv = ["tesseract", path, "stdout", "--psm", "7" if lines == 1 else "6", "-l", "eng"]
@@ -40,9 +50,11 @@ def read(screen, rect, allowed=None, lines=1):
 
 
 def _grey(part):
+    """Each pixel's brightest channel: the program's text is dark on light colours, aqua among them,
+    which a plain grey makes hardly lighter than the text's edges (the dots in 17.12.2026 were lost)."""
     data, width = part.data, part.width
-    return [[(data[at] * 299 + data[at + 1] * 587 + data[at + 2] * 114) // 1000
-             for at in range(row * width * 3, (row + 1) * width * 3, 3)] for row in range(part.height)]
+    return [[max(data[at:at + 3]) for at in range(row * width * 3, (row + 1) * width * 3, 3)]
+            for row in range(part.height)]
 
 
 def _enlarged(rows, factor):
@@ -72,6 +84,6 @@ def _padded(rows, margin):
     return [blank] * margin + [[255] * margin + row + [255] * margin for row in rows] + [blank] * margin
 
 
-def spaced(text):
-    """A text as OCR reads it: no blank at either end of a line, one blank between words."""
-    return "\n".join(" ".join(line.split()) for line in text.splitlines() if line.strip())
+def unspaced(text):
+    """A text's lines as they are compared with what OCR reads: without blanks, empty lines left out."""
+    return ["".join(line.split()) for line in text.splitlines() if line.strip()]

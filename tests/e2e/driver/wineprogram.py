@@ -7,6 +7,7 @@ person would copy it; the results, the status line and the boxes' texts are read
 pixels by OCR (ocr.py)."""
 
 import os
+import re
 import sys
 
 from . import ocr
@@ -16,7 +17,35 @@ from .waiting import wait_until
 from .xserver import XServer
 
 WHITE = (255, 255, 255)  # the result boxes' colour: Windows' button highlight
+STATUS = " Abbiamo Calcolato fino al: "
+AGE_LINES = "Hai anni 0123456789 e giorni", "Non hai ancora un anno !..."
+
+
+def alphabet(*texts):
+    """What OCR may read in a text of the program: the characters it is made of. Under Wine the boxes and
+    the status line are in a serif font, whose "/" OCR reads as "|" or "’" and whose "c" as "e"."""
+    return "".join(sorted(set("".join(texts)) - set(" \n")))
+
+
 SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
+
+
+def shown_day(line):
+    """The day at the end of a status line as OCR reads it, whole or cut short at its start ("…
+    Calcolato fino al: 17.12.2026", where the window is too narrow for it), or None."""
+    found = re.search(r"(?<![\d.])([1-9]\d?)\.([1-9]\d?)\.(\d{4})$", line)
+    return status_day(STATUS + ".".join(found.groups())) if found else None
+
+
+def status_shown(line):
+    """Whether OCR read a status line as the program writes it: whole, or cut short at its start with an
+    ellipsis (the text being wider than the window); either way with no blanks, which OCR cannot tell."""
+    day = shown_day(line)
+    if day is None:
+        return False
+    whole = "".join(ocr.unspaced(f"{STATUS}{day.day}.{day.month}.{day.year}"))
+    read = "".join(ocr.unspaced(line))
+    return read == whole or read.startswith(("...", "…")) and whole.endswith(read.lstrip(".…"))
 
 
 class WineProgram:
@@ -30,7 +59,7 @@ class WineProgram:
 
             def written():
                 seen[0] = self.status_line()
-                return status_day(seen[0])
+                return shown_day(seen[0])
             try:
                 wait_until(written, 30, "the first activation to write the status line")
             except AssertionError as error:
@@ -114,8 +143,9 @@ class WineProgram:
         return self.desktop.run("xclip", "-selection", "clipboard", "-o").stdout.decode()
 
     def entry_text(self):
-        """The entry's whole text, copied as a person copies it: Ctrl+A, Ctrl+C."""
-        return self.copied("ctrl+a", "ctrl+c")
+        """The entry's whole text, copied as a person copies it: Ctrl+A, Ctrl+C. An empty entry gives
+        nothing to copy."""
+        return self.copied("ctrl+a", "ctrl+c") or ""
 
     def type_entry(self, text):
         """The entry's text replaced by text, typed."""
@@ -128,8 +158,8 @@ class WineProgram:
 
     def boxes(self, screen=None):
         """The three result boxes (the age line, the days, the hours) as (top, bottom) rows on the screen:
-        the last three runs of rows white across more than a third of the window, past any text. Above
-        them the entry, the button and the menu bar may be white too."""
+        the last three runs of rows white across more than a fifth of the window (a box is nearly half
+        as wide), past any text. Above them the entry, the button and the menu bar may be white too."""
         screen = screen or self.desktop.screenshot()
         x, y, width, height = self.client()
         white = bytes(WHITE)
@@ -137,7 +167,7 @@ class WineProgram:
         for row in range(y, y + height + 1):
             line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
             count = sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white) if row < y + height else 0
-            if count > width // 3:
+            if count > width // 5:
                 start = row if start is None else start
             elif start is not None:
                 if row - start >= 8 * self.desktop.scale:
@@ -148,19 +178,19 @@ class WineProgram:
         return runs[-3:]
 
     def results(self, screen=None):
-        """The three results as OCR reads them; an empty box reads as ""."""
+        """The three results as OCR reads them, without blanks; an empty box reads as ""."""
         screen = screen or self.desktop.screenshot()
         boxes = self.boxes(screen)
         x, _, width, _ = self.client()
         read = {}
         for heading, (top, bottom) in zip((AGE_LINE, DAYS, HOURS), boxes):
-            allowed = None if heading == AGE_LINE else ocr.DIGITS
-            read[heading] = ocr.read(screen, (x, top - 2, width, bottom - top + 4), allowed)
+            allowed = alphabet(*AGE_LINES) if heading == AGE_LINE else ocr.DIGITS
+            read[heading] = "".join(ocr.unspaced(ocr.read(screen, (x, top, width, bottom - top), allowed)))
         return read
 
     def expected_results(self, birth):
-        """The results for birth, counted up to the program's today, as OCR reads them."""
-        return {heading: ocr.spaced(text) for heading, text in expected_results(birth, self.today()).items()}
+        """The results for birth, counted up to the program's today, without blanks as results() reads them."""
+        return {heading: "".join(ocr.unspaced(text)) for heading, text in expected_results(birth, self.today()).items()}
 
     def wait_for_results(self, birth, timeout=10):
         expected = self.expected_results(birth)
@@ -176,20 +206,19 @@ class WineProgram:
         return seen[-1]
 
     def status_line(self, screen=None):
-        """The status bar's text, read off the window below its last white box."""
+        """The status bar's text as OCR reads it, off the window below its last white box."""
         screen = screen or self.desktop.screenshot()
         x, y, width, height = self.client()
         try:
             top = self.boxes(screen)[-1][1] + 2
         except LookupError:
             return ""  # not drawn yet
-        # OCR reads no blank at the line's start: the status line starts with one.
-        return " " + ocr.read(screen, (x, top, width, y + height - top))
+        return ocr.read(screen, (x, top, width, y + height - top), alphabet(STATUS, "….0123456789"))
 
     def today(self):
         """The day the program counts up to, as its status line names it."""
         line = self.status_line()
-        day = status_day(line)
+        day = shown_day(line)
         if day is None:
             raise LookupError(f"no day in the status line {line!r}")
         return day
@@ -197,10 +226,25 @@ class WineProgram:
     def today_entry(self):
         return date_entry(self.today())
 
-    def window_text(self, title):
-        """The text OCR reads in the window of that title, line by line."""
+    def box_text(self, title, text):
+        """The lines OCR reads in the box of that title, without blanks, in the characters of the text it
+        should show: in its white panel above the buttons, right of its icon (a picture of colours that OCR
+        would read as letters)."""
         x, y, width, height = self.client(self.window(title))
-        return ocr.read(self.desktop.screenshot(), (x, y, width, height), lines=0).splitlines()
+        screen = self.desktop.screenshot()
+        white = bytes(WHITE)
+
+        def whites(row):
+            line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
+            return sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white)
+        panel = next((row for row in range(y + 1, y + height) if whites(row) < width // 10), y + height) - y
+
+        def colourful(column):
+            return any(max(screen.pixel(column, row)) - min(screen.pixel(column, row)) > 80
+                       for row in range(y, y + panel))
+        margin = round(8 * self.desktop.scale)  # the icon's soft edge
+        left = max((column + margin for column in range(x, x + width // 3) if colourful(column)), default=x) - x
+        return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), lines=0))
 
     # ---- clicks at the pixels a person would aim at
 
@@ -213,8 +257,4 @@ class WineProgram:
         top, bottom = self.boxes()[index]
         x, _, width, _ = self.client()
         self.click_at(x + width // 3, (top + bottom) // 2)
-
-
-def expected_lines(text):
-    return ocr.spaced(text).splitlines()
 
