@@ -104,6 +104,10 @@ class WineProgramTest(DesktopTest):
         shapes = self.watch_shapes(ticks=6)
         self.assertEqual(len(set(shapes)), len(shapes), f"a shape came twice in a row: {shapes}")
         self.check_cut_away_clicks()
+        # The desktop took the focus with the clicks: the box's title bar brings it back.
+        bx, by, bw, _ = self.desktop.frame(hex(self.program.window(CONFIRM)))
+        self.program.click_at(bx + bw // 2, by + 5)
+        wait_until(lambda: self.program.active_title() == CONFIRM, 10, "the box active again")
         self.program.key("n")
         self.program.wait_for_window_gone(CONFIRM, "N to answer No")
         wait_until(lambda: self.whole(self.program.x.shape(self.program.main)), 10, "the window whole again")
@@ -132,28 +136,33 @@ class WineProgramTest(DesktopTest):
         return shapes
 
     def check_drawn(self, shape):
-        """The screen shows the window exactly within its shape, the desktop behind it elsewhere."""
+        """The screen shows the window exactly within its shape, the desktop behind it elsewhere; but where
+        the box, centred on the screen as the window is, covers it."""
         x, y, width, height = self.program.client()
+        bx, by, bw, bh = self.desktop.frame(hex(self.program.window(CONFIRM)))
         screen = self.desktop.screenshot()
         if self.program.x.shape(self.program.main) != shape:
             return  # the next tick came meanwhile
-        inside = Rects(shape)
-        wrong = [(px, py) for px in range(0, width, 3) for py in range(0, height, 3)
-                 if (screen.pixel(x + px, y + py) == Backdrop.COLOUR) == ((px, py) in inside)]
+        inside, box = Rects(shape), Rects([(bx - x - 2, by - y - 2, bw + 4, bh + 4)])
+        wrong = [(px, py) for px in range(0, width, 3) for py in range(0, height, 3) if (px, py) not in box
+                 and (screen.pixel(x + px, y + py) == Backdrop.COLOUR) == ((px, py) in inside)]
         self.assertEqual(wrong[:10], [], f"{len(wrong)} points drawn otherwise than the shape {shape[:4]}...")
 
     def check_cut_away_clicks(self):
-        """Clicks where the window is cut away reach the desktop behind it."""
+        """Clicks where the window is cut away, above and below the box, reach the desktop behind it."""
+        x, y, width, height = self.program.client()
+        bx, by, bw, bh = self.desktop.frame(hex(self.program.window(CONFIRM)))
+        points = [(px, py) for px in (2, width // 2, width - 3) for py in (2, height - 3)
+                  if (x + px, y + py) not in Rects([(bx - 10, by - 10, bw + 20, bh + 20)])]
+        self.assertGreaterEqual(len(points), 4, "the box covers most of the window")
         reached = []
 
         def clicked_three():
-            x, y, width, height = self.program.client()
             shape = self.program.x.shape(self.program.main)
-            cut = [(px, py) for px, py in ((2, height // 2), (width - 3, height // 2), (width // 2, height - 3))
-                   if shape and (px, py) not in Rects(shape)]
+            cut = [(x + px, y + py) for px, py in points if shape and (px, py) not in Rects(shape)]
             if cut:
                 pressed = self.session.backdrop.presses()
-                self.program.x.move_pointer(x + cut[0][0], y + cut[0][1])
+                self.program.x.move_pointer(*cut[0])
                 self.program.x.click()
                 if self.program.x.shape(self.program.main) != shape:
                     return False  # the animation moved on meanwhile
@@ -167,19 +176,24 @@ class WineProgramTest(DesktopTest):
         self.desktop.park_pointer()
         self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks did not reach the desktop")
 
-    def test_log_off_answered_no_is_refused_and_yes_ends_with_0(self):
+    def test_log_off_answered_no_is_refused_and_the_program_runs_on(self):
         log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
         self.program.window(CONFIRM)
+        self.assertEqual(self.program.box_text(CONFIRM, CONFIRM_TEXT), unspaced(CONFIRM_TEXT))
         self.program.key("n")
         self.assertEqual(self.ended(log_off), 1, "wineboot: the log-off went ahead")
         self.assertStillRunning(self.program, "after the log-off was refused")
         wait_until(lambda: self.whole(self.program.x.shape(self.program.main)), 10, "the window whole again")
+        self.program.type_entry(date_entry(BIRTH))
+        self.program.key("alt+c")
+        self.program.wait_for_results(BIRTH)
 
+    def test_log_off_answered_yes_ends_the_program_with_0(self):
         log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
         self.program.window(CONFIRM)
         self.program.key("y")
-        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
         self.assertEqual(self.ended(log_off), 0, "wineboot: the log-off was refused")
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
 
     @staticmethod
     def ended(proc):
