@@ -18,7 +18,8 @@ def main():
         sys.exit("usage: run_in_desktop.py PROGRAM [arguments]")
     signal.signal(signal.SIGTERM, signal.default_int_handler)  # a timeout stops the desktop too
     with X11Desktop() as desktop:
-        sys.exit(subprocess.run(sys.argv[1:], env=desktop.program_env(), stdin=subprocess.DEVNULL, timeout=240).returncode)
+        sys.exit(subprocess.run(sys.argv[1:], env=desktop.program_env(), stdin=subprocess.DEVNULL,
+                                timeout=240).returncode)
 
 
 if __name__ == "__main__":

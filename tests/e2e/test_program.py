@@ -13,7 +13,8 @@ import re
 import time
 
 from driver.accessible import children, find, has_state, press, pyatspi, selections, showing, text_of
-from driver.outline import Outline, Rects, WindowFrame, outside
+from driver.cutaway import ShapedWindow, clicks_by_region
+from driver.outline import Outline, WindowFrame, outside
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
@@ -199,36 +200,9 @@ class X11Test(DesktopTest):
         points = [(px, py) for px in (3, width // 4, width // 2, width * 3 // 4, width - 4) for py in (3, height - 4)
                   if outside((left + px, top + py), (bx - 10, by - 10, bw + 20, bh + 20))]
         self.assertGreaterEqual(len(points), 6, "the box covers most of the window")
-        # A window manager that takes the frame from a shaped window does so as the first shapes come, and
-        # may move or frame the window again meanwhile: its shape, place and frame are read again around each
-        # point looked at.
-        seen = set()
-
-        def third_shape():
-            seen.add(tuple(self.x.shape(self.main) or ()))
-            return len(seen - {()}) >= 3
-        try:
-            wait_until(third_shape, 10, "the animation's third shape")
-        except AssertionError:
-            raise AssertionError(f"no third shape in 10 s; seen {len(seen)}: {sorted(seen)[:3]}; boxes up "
-                                 f"{self.program.boxes_up()}") from None
-
-        def state():
-            return self.x.shape(self.main), self.x.top_left(self.main), self.x.frame(self.main)
-        samples = {True: [], False: []}  # drawn or cut away: the windows the X server finds under each point
-
-        def sampled_both():
-            for px, py in points:
-                shape, (x, y), _ = before = state()
-                if shape is None:
-                    continue  # not cut yet
-                under = self.x.windows_under(x + px, y + py)
-                # Else the animation, or the window manager, moved on meanwhile: kwin_x11 now and then answers
-                # a look with a window of its own as it frames the window again.
-                if state() == before and self.x.windows_under(x + px, y + py) == under and state() == before:
-                    samples[(px, py) in Rects(shape)].append(((px, py), under, shape))
-            return all(len(found) >= 8 for found in samples.values())
-        wait_until(sampled_both, 20, "8 drawn points and 8 cut-away ones")
+        window = ShapedWindow(self.x, self.main)
+        window.wait_for_third_shape(lambda: f"boxes up {self.program.boxes_up()}")
+        samples = window.windows_under(points)
 
         backdrop = self.session.backdrop.window.id
         taken = [(point, [hex(wid) for wid in under], shape) for point, under, shape in samples[False]
@@ -240,25 +214,8 @@ class X11Test(DesktopTest):
         self.assertEqual(missed, [], f"{len(missed)} of {len(samples[True])} drawn points are not the window's "
                                      f"({hex(self.main)})")
 
-        # And the clicks themselves, counted apart: after a click a window manager may hold the pointer a while.
-        reached = []  # for each click at a point cut away while the window kept its shape: did the desktop get it
-
-        def clicked_five():
-            shape, (x, y), _ = before = state()
-            cut = [(x + px, y + py) for px, py in points if shape and (px, py) not in Rects(shape)]
-            if cut:
-                pressed = self.session.backdrop.presses()
-                self.x.move_pointer(*cut[0])
-                self.x.click()
-                if state() != before:
-                    return False  # the animation moved on meanwhile
-                try:
-                    wait_until(lambda: self.session.backdrop.presses() > pressed, 1, "the desktop to get the click")
-                    reached.append(True)
-                except AssertionError:
-                    reached.append(False)
-            return len(reached) >= 5
-        wait_until(clicked_five, 20, "5 clicks at cut-away points")
+        # And the clicks themselves.
+        reached = window.clicks_where_cut_away(points, self.session.backdrop)
         self.park_pointer()
         self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks at cut-away points did not "
                                          "reach the desktop")
@@ -374,35 +331,8 @@ class KWinTest(NativeWaylandTest):
         reach = round(30 * scale)
         points = [p for p in points if outside(on_screen(p), (bx - reach, by - reach, bw + 2 * reach, bh + 2 * reach))]
         self.assertGreater(len(points), 4, "the box covers the window's sides")
-        seen = {True: [], False: []}  # drawn or not: was each click taken by the window
-
-        def taken_since(since, within=0.5):
-            """Whether a press after the log's first since characters reached the window, within half a second."""
-            deadline = time.monotonic() + within
-            while main not in pressed_surfaces(program.whole_output(), since):
-                if time.monotonic() >= deadline:
-                    return False
-                time.sleep(0.05)
-            return True
-
-        def sampled_enough():
-            for point in points:
-                log = program.whole_output()
-                before = input_regions(log)
-                self.desktop.click_at(*on_screen(point))
-                during = input_regions(program.whole_output())[len(before):]
-                # The press was decided under one of these; a point within 1 px of an edge is left undecided.
-                near = [(point[0] + dx, point[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
-                held = {p in region for region in before[-2:] + during for p in near}
-                if len(held) == 1:
-                    seen[held.pop()].append(taken_since(len(log)))
-                if len(seen[True]) >= 5 and len(seen[False]) >= 5:
-                    return True
-            return False
-        try:
-            wait_until(sampled_enough, 90, "5 clicks at drawn points and 5 at cut-away ones, each with one region")
-        except AssertionError as error:
-            raise AssertionError(f"{error}: {seen}, at {points}") from None
+        # Drawn or not: was each click taken by the window.
+        seen = clicks_by_region(program, lambda point: self.desktop.click_at(*on_screen(point)), points, main)
         self.desktop.park_pointer()
         program.answer(box, "No")
         self.assertEqual(seen[True], [True] * len(seen[True]), "clicks at drawn points taken by the window")

@@ -265,8 +265,9 @@ class Desktop:
 
     def finds_windows(self, env):
         """Whether the program, started with env, tells where its windows lie on the screen: for a
-        look at them (a compositing window manager shows a new window some frames later)."""
-        return True
+        look at them (a compositing window manager shows a new window some frames later). A Wayland
+        client's extents are not where it is on the screen."""
+        return env.get("QT_QPA_PLATFORM") != "wayland"
 
     def extents(self, acc, pid):
         """Where acc, of the program of that pid, lies on the screen, in the screen's pixels."""

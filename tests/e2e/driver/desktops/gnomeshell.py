@@ -163,9 +163,6 @@ class GnomeShellDesktop(XWindows, Desktop):
     def frames_windows(self):
         return True
 
-    def finds_windows(self, env):
-        return env.get("QT_QPA_PLATFORM") != "wayland"  # a Wayland client's extents are its own
-
     def extents(self, acc, pid):
         # Qt gives them in its own scaled pixels; the Shell's X11 screen counts the monitor's.
         return tuple(round(value * self.scale) for value in extents_of(acc))

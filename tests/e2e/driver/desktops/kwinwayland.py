@@ -147,6 +147,9 @@ class KWinDesktop(Desktop):
         side = (frame_width - width) // 2
         return x + side, y + frame_height - height - side
 
+    def finds_windows(self, env):
+        return True  # KWin tells where it put them
+
     def extents(self, acc, pid):
         def origin(window):
             _, _, width, height = extents_of(window)

@@ -121,7 +121,7 @@ bindsym Mod1+F4 kill
         return wait_until(one, 10, f"the compositor to show the window titled {title!r}")
 
     def finds_windows(self, env):
-        return False  # a Wayland client's extents are not where it is on the screen
+        return False
 
     def extents(self, acc, pid):
         return placed_in_window(acc, lambda window: self.window(pid, window.name)["rect"][:2])
