@@ -13,6 +13,7 @@ import os
 import sys
 import time
 
+from driver.cutaway import ShapedWindow
 from driver.outline import Rects
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR_TEXT, NO_RESULTS,
@@ -129,11 +130,29 @@ class WineProgramTest(DesktopTest):
         def next_shape():
             shape = self.program.x.shape(self.program.main)
             if shape and (not shapes or tuple(shape) != shapes[-1]):
+                self.check_centred(shape)
                 self.check_drawn(shape)
                 shapes.append(tuple(shape))
             return len(shapes) >= ticks
         wait_until(next_shape, 10, f"{ticks} shapes of the main window", interval=0.02)
         return shapes
+
+    def check_centred(self, shape):
+        """Across the middle of the window the shape is the same from either side: an outline inset alike left
+        and right, or a gap in the middle, in the screen's pixels at any scale (the frame's sides are alike)."""
+        _, _, width, height = self.program.client()
+        spans = sorted((x, x + w) for x, y, w, h in shape if y <= height // 2 < y + h)
+        merged = []
+        for start, end in spans:
+            if merged and start <= merged[-1][1]:
+                merged[-1][1] = max(merged[-1][1], end)
+            else:
+                merged.append([start, end])
+        mirrored = sorted([width - end, width - start] for start, end in merged)
+        off = [(kept, turned) for kept, turned in zip(merged, mirrored)
+               if max(abs(a - b) for a, b in zip(kept, turned)) > 2]
+        self.assertTrue(merged and len(merged) == len(mirrored) and not off,
+                        f"the shape is not centred across the {width} px window: {merged} mirrored {mirrored}")
 
     def check_drawn(self, shape):
         """The screen shows the window exactly within its shape, the desktop behind it elsewhere; but where
@@ -155,24 +174,8 @@ class WineProgramTest(DesktopTest):
         points = [(px, py) for px in (2, width // 2, width - 3) for py in (2, height - 3)
                   if (x + px, y + py) not in Rects([(bx - 10, by - 10, bw + 20, bh + 20)])]
         self.assertGreaterEqual(len(points), 4, "the box covers most of the window")
-        reached = []
-
-        def clicked_three():
-            shape = self.program.x.shape(self.program.main)
-            cut = [(x + px, y + py) for px, py in points if shape and (px, py) not in Rects(shape)]
-            if cut:
-                pressed = self.session.backdrop.presses()
-                self.program.x.move_pointer(*cut[0])
-                self.program.x.click()
-                if self.program.x.shape(self.program.main) != shape:
-                    return False  # the animation moved on meanwhile
-                try:
-                    wait_until(lambda: self.session.backdrop.presses() > pressed, 1, "the desktop to get the click")
-                    reached.append(True)
-                except AssertionError:
-                    reached.append(False)
-            return len(reached) >= 3
-        wait_until(clicked_three, 20, "3 clicks at cut-away points")
+        reached = ShapedWindow(self.program.x, self.program.main).clicks_where_cut_away(
+            points, self.session.backdrop, clicks=3)
         self.desktop.park_pointer()
         self.assertNotIn(False, reached, f"{reached.count(False)} of {len(reached)} clicks did not reach the desktop")
 

@@ -68,9 +68,6 @@ class WineDesktop(X11Desktop):
         """A Windows program is started as wine PROGRAM.exe, in this environment."""
         return dict(self.env, **(extra or {}))
 
-    def finds_windows(self, env):
-        return False  # the program tells nothing of its windows
-
     def type(self, text):
         """Text typed key by key into the focused window."""
         self.run("xdotool", "type", "--delay", "30", "--", text, timeout=60)
