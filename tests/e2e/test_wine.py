@@ -5,7 +5,7 @@ and clicks in, and what it shows read back from the X server, the clipboard and 
 pixels (driver/wineprogram.py). Exits with 77, which ctest takes as skipped, when the Windows
 build was not made.
 
-    test_wine.py [--scale N] PATH_TO_VORLENTA.EXE [unittest options]
+    test_wine.py --server wine [--scale N] PATH_TO_VORLENTA.EXE [unittest options]
 """
 
 import datetime

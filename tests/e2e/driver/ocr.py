@@ -3,8 +3,9 @@
 """Text read off the screen's pixels by Debian's tesseract, where no accessibility bus tells it.
 Small screen text is read well only enlarged, and smoothly: blocks of pixels read as other letters
 ("Terming"). Even so one enlargement may misread a letter that the others read right ("e€" at four
-times, "e" at three and five): a text is read at three and taken where two readings agree. OCR
-tells no blanks reliably (one or two, or one before "!"), so texts are compared without them."""
+times, "e" at three and five): a text is read at three, taken where two readings agree or else as read
+at four times. OCR tells no blanks reliably (one or two, or one before "!"), so texts are compared
+without them."""
 
 import os
 import shutil
@@ -21,26 +22,26 @@ INK = 128  # no text without a pixel this dark
 DIGITS = "-0123456789"  # the results: days and hours, negative before birth
 
 
-def read(screen, rect, allowed=None, lines=1):
-    """The text tesseract reads in the part rect (x, y, width, height) of the screen: one line,
-    or a block of several; allowed, where given, the only characters it may read."""
+def read(screen, rect, allowed=None, block=False):
+    """The text tesseract reads in the part rect (x, y, width, height) of the screen: one line, or
+    with block a block of several; allowed, where given, the only characters it may read."""
     if not shutil.which("tesseract"):
         raise DesktopError("tesseract not found: install the Debian package tesseract-ocr (scripts/deps)")
     grey = _grey(screen.cropped(*rect))
     if min(min(row) for row in grey) > INK:
         return ""  # tesseract makes up letters in a blank picture
-    readings = [_read(grey, factor, allowed, lines) for factor in ENLARGEMENTS]
+    readings = [_read(grey, factor, allowed, block) for factor in ENLARGEMENTS]
     return max(readings, key=lambda reading: (readings.count(reading), reading == readings[1]))
 
 
-def _read(grey, factor, allowed, lines):
+def _read(grey, factor, allowed, block):
     with tempfile.TemporaryDirectory(prefix="vorlenta-ocr-") as folder:
         path = os.path.join(folder, "part.png")
         with open(path, "wb") as out:
             rows = _padded(_enlarged(grey, factor), PADDING)
             png.Writer(len(rows[0]), len(rows), greyscale=True).write(out, rows)
         # Page segmentation 7: one line of text; 6: one block of lines.
-        argv = ["tesseract", path, "stdout", "--psm", "7" if lines == 1 else "6", "-l", "eng"]
+        argv = ["tesseract", path, "stdout", "--psm", "6" if block else "7", "-l", "eng"]
         if allowed:
             argv += ["-c", f"tessedit_char_whitelist={allowed}"]
         said = subprocess.run(argv, capture_output=True, timeout=60)

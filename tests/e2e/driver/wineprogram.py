@@ -19,6 +19,7 @@ from .xserver import XServer
 WHITE = (255, 255, 255)  # the result boxes' colour: Windows' button highlight
 STATUS = " Abbiamo Calcolato fino al: "
 AGE_LINES = "Hai anni 0123456789 e giorni", "Non hai ancora un anno !..."
+SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
 
 
 def alphabet(*texts):
@@ -27,7 +28,11 @@ def alphabet(*texts):
     return "".join(sorted(set("".join(texts)) - set(" \n")))
 
 
-SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
+def whites(screen, x, row, width):
+    """How many pixels of the row are white from x on, over width."""
+    line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
+    white = bytes(WHITE)
+    return sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white)
 
 
 def shown_day(line):
@@ -67,10 +72,6 @@ class WineProgram:
         except BaseException:
             self.stop()
             raise
-
-    @property
-    def pid(self):
-        return self.proc.pid
 
     def stop(self):
         self.x.close()
@@ -162,12 +163,9 @@ class WineProgram:
         as wide), past any text. Above them the entry, the button and the menu bar may be white too."""
         screen = screen or self.desktop.screenshot()
         x, y, width, height = self.client()
-        white = bytes(WHITE)
         runs, start = [], None
         for row in range(y, y + height + 1):
-            line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
-            count = sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white) if row < y + height else 0
-            if count > width // 5:
+            if row < y + height and whites(screen, x, row, width) > width // 5:
                 start = row if start is None else start
             elif start is not None:
                 if row - start >= 8 * self.desktop.scale:
@@ -190,7 +188,8 @@ class WineProgram:
 
     def expected_results(self, birth):
         """The results for birth, counted up to the program's today, without blanks as results() reads them."""
-        return {heading: "".join(ocr.unspaced(text)) for heading, text in expected_results(birth, self.today()).items()}
+        expected = expected_results(birth, self.today())
+        return {heading: "".join(ocr.unspaced(text)) for heading, text in expected.items()}
 
     def wait_for_results(self, birth, timeout=10):
         expected = self.expected_results(birth)
@@ -232,29 +231,18 @@ class WineProgram:
         would read as letters)."""
         x, y, width, height = self.client(self.window(title))
         screen = self.desktop.screenshot()
-        white = bytes(WHITE)
-
-        def whites(row):
-            line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
-            return sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white)
-        panel = next((row for row in range(y + 1, y + height) if whites(row) < width // 10), y + height) - y
+        panel = next((row for row in range(y + 1, y + height) if whites(screen, x, row, width) < width // 10),
+                     y + height) - y
 
         def colourful(column):
             return any(max(screen.pixel(column, row)) - min(screen.pixel(column, row)) > 80
                        for row in range(y, y + panel))
         margin = round(8 * self.desktop.scale)  # the icon's soft edge
         left = max((column + margin for column in range(x, x + width // 3) if colourful(column)), default=x) - x
-        return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), lines=0))
+        return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), block=True))
 
     # ---- clicks at the pixels a person would aim at
 
     def click_at(self, x, y):
         self.desktop.click_at(x, y)
         self.desktop.park_pointer()
-
-    def click_box(self, index):
-        """A click on a result box (boxes()), at the window's left third."""
-        top, bottom = self.boxes()[index]
-        x, _, width, _ = self.client()
-        self.click_at(x + width // 3, (top + bottom) // 2)
-
