@@ -76,14 +76,18 @@ TMain::TMain(QWidget* parent)
     // In this order: the colours need the status panel, the scaling measures the fonts set before it, and
     // FormCreate finds everything it touches made.
     SetupWindow();
+    PairResultRows();
     SetupFonts();
     SetupStatusPanel();
     SetupColours();
     SetupTimer();
     ResultsAnnouncement = new platform::Announcement(this);
     // The results reached from where the focus is, with or without moving it.
+    QList<platform::AccessibleLabel*> values;
+    for (const ResultRow& row : ResultRows())
+        values.append(row.value);
     for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Button1})
-        platform::DescribeWithValues(control, {Label6, Label5, Label4});
+        platform::DescribeWithValues(control, values);
     ScaleToFont();
     ConnectHandlers();
 
@@ -102,6 +106,20 @@ void TMain::SetupWindow()
     setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
+}
+
+QList<TMain::ResultRow> TMain::ResultRows() const
+{
+    return {{Label7, Label6}, {Label1, Label5}, {Label3, Label4}};
+}
+
+// Each heading labels its value for assistive technology, which names the value by it.
+void TMain::PairResultRows()
+{
+    for (const ResultRow& row : ResultRows()) {
+        row.heading->setBuddy(row.value);
+        row.value->setAccessibleName(row.heading->text());
+    }
 }
 
 void TMain::SetupFonts()
@@ -128,14 +146,15 @@ void TMain::SetupStatusPanel()
 
 void TMain::SetupColours()
 {
-    for (QLabel* result : {Label4, Label5, Label6}) {
-        QPalette palette = result->palette();
+    QList<QLabel*> labels{Label2, StatusPanel0};
+    for (const ResultRow& row : ResultRows()) {
+        QPalette palette = row.value->palette();
         palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Light));
-        result->setPalette(palette);
+        row.value->setPalette(palette);
+        labels << row.heading << row.value;
     }
     // The window's colours are fixed, the text colours the scheme's: a dark scheme's light text would vanish.
-    for (QLabel* label :
-         std::initializer_list<QLabel*>{Label1, Label2, Label3, Label7, Label4, Label5, Label6, StatusPanel0})
+    for (QLabel* label : labels)
         platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window);
     platform::KeepTextReadable(Edit1, QPalette::Text, QPalette::Base);
 }
@@ -155,8 +174,9 @@ void TMain::ScaleToFont()
     // Scaled apart, the area above the status bar and the bar itself can round past the scaled client height.
     ClientArea->setFixedHeight(platform::MulDiv(DesignClientHeight, QFontMetrics(font()).height(), DesignTextHeight)
                                - StatusBar1->height());
-    for (QLabel* heading : {Label1, Label2, Label3, Label7})
-        heading->adjustSize();
+    Label2->adjustSize();
+    for (const ResultRow& row : ResultRows())
+        row.heading->adjustSize();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -232,8 +252,8 @@ void TMain::Button1Click(QObject*)
 void TMain::AnnounceResults()
 {
     QStringList sentences;
-    for (const auto& [heading, value] : {std::pair{Label7, Label6}, {Label1, Label5}, {Label3, Label4}})
-        sentences.append(heading->text() + QLatin1Char(' ') + value->text());
+    for (const ResultRow& row : ResultRows())
+        sentences.append(row.heading->text() + QLatin1Char(' ') + row.value->text());
     ResultsAnnouncement->announce(sentences.join(QStringLiteral(". ")));
 }
 

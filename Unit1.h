@@ -4,10 +4,13 @@
 // in the status line and the confirmed close with its animated outline.
 #pragma once
 
+#include "platform/access/accessiblelabel.h"
 #include "platform/access/announcement.h"
 #include "platform/access/statuspanel.h"
 #include "ui_Unit1.h"
 
+#include <QLabel>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -54,8 +57,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A result as the window shows it: the value under the heading that names it.
+    struct ResultRow {
+        QLabel* heading;
+        platform::AccessibleLabel* value;
+    };
+    // The results, in the order they are told: the one place that pairs each heading with its value.
+    QList<ResultRow> ResultRows() const;
+
     // The steps of construction, each named for what it sets up.
     void SetupWindow();
+    void PairResultRows();
     void SetupFonts();
     void SetupStatusPanel();
     void SetupColours();

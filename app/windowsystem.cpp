@@ -51,8 +51,10 @@ void PreferFramedWindowSystem()
     if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
         || !qEnvironmentVariableIsSet("DISPLAY"))
         return;
+    // Qt tries each in turn: where Xwayland cannot be reached after all (a stale DISPLAY, no authority), the
+    // compositor itself, in Qt's own frame, rather than no window at all.
     if (CompositorDrawsNoFrames())
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb;wayland"));
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "platform/access/accessiblebutton.h"
 
 #include "platform/access/accessiblelabel.h"
+#include "platform/access/accesskeymark.h"
 
 #include <QAccessibleWidget>
 #include <QKeySequence>
@@ -24,7 +25,8 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? StripMnemonic(button()->text()) : widget()->accessibleName();
+            return widget()->accessibleName().isEmpty() ? WithoutAccessKeyMark(button()->text())
+                                                        : widget()->accessibleName();
         case QAccessible::Accelerator:
             return (button()->isDefault() ? QKeySequence(Qt::Key_Enter) : QKeySequence::mnemonic(button()->text()))
                 .toString(QKeySequence::NativeText);
@@ -68,15 +70,6 @@ public:
 
 private:
     QPushButton* button() const { return static_cast<QPushButton*>(widget()); }
-
-    // "&Calcola" reads "Calcola"; "&&" stands for one "&".
-    static QString StripMnemonic(QString text)
-    {
-        for (qsizetype at = text.indexOf(QLatin1Char('&')); at >= 0 && at < text.size();
-             at = text.indexOf(QLatin1Char('&'), at + 1))
-            text.remove(at, 1);
-        return text;
-    }
 };
 
 QAccessibleInterface* AccessibleButtonFactory(const QString& className, QObject* object)

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -38,12 +39,20 @@ public:
         , m_window(window)
     {
         qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now->window() == m_window && !qobject_cast<QMenuBar*>(now))
+                m_control = now;
+        });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::WindowActivate && watched == m_window) {
+            ControlTakesTheKeyboardBack();
+            return false;
+        }
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -144,7 +153,19 @@ private:
         QCoreApplication::sendEvent(focus, &release);
     }
 
+    // The menu bar holds the keyboard only in its keyboard mode, which a window taking the keyboard anew is never
+    // in. Qt leaves the focus on it when another window takes the activation meanwhile: a box opened by the close
+    // request that comes after the lone Alt a window manager leaves of Alt+F4, taking the F4 for itself. Given
+    // before Qt hands the window its focus, so the menu bar never takes it.
+    void ControlTakesTheKeyboardBack()
+    {
+        if (qobject_cast<QMenuBar*>(m_window->focusWidget()) && m_control && m_control->isEnabled()
+            && m_control->isVisible())
+            m_control->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
     QWidget* m_window;
+    QPointer<QWidget> m_control; // the window's control that last had the focus
     bool m_enteringMenuBar = false;
     bool m_altChord = false; // a key has gone down with the Alt now held
 };

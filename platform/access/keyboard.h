@@ -17,7 +17,9 @@ namespace platform {
 // - F10 takes the keyboard to the menu bar, as Alt does; there, an item without
 //   a submenu runs at once on its access key, and the keyboard leaves the menu
 //   bar before it runs. Assistive technology is told these keys (see
-//   menubaritems.h).
+//   menubaritems.h);
+// - the window taking the keyboard anew, after a box or another window, gives
+//   it to the control that last had it, never to the menu bar.
 void InstallWindowKeys(QWidget* window);
 bool HasWindowKeys(const QWidget* window);
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/access/menubaritems.h"
 
+#include "platform/access/accesskeymark.h"
 #include "platform/access/keyboard.h"
 
 #include <QAccessible>
@@ -102,17 +103,6 @@ public:
     }
 
 private:
-    static QString WithoutAccessKeyMark(const QString& text)
-    {
-        QString plain;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char('&') && i + 1 < text.size())
-                ++i;
-            plain.append(text[i]);
-        }
-        return plain;
-    }
-
     QPointer<QMenuBar> m_bar;
     QPointer<QAction> m_item;
 };

@@ -100,6 +100,10 @@ protected:
             }
             break;
         case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            // Once the user has left it for another window, a box of its own included, where it stands is theirs:
+            // a frame the window manager takes away and gives back later (kwin_x11, around a cut window) is no
+            // reason to move it.
             if (watched == m_window)
                 Done();
             break;

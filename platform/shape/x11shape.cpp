@@ -15,18 +15,27 @@ namespace platform {
 
 namespace {
 
-void SetShape(xcb_connection_t* connection, xcb_window_t window, const QRegion& region)
+// Adds, with op, the region to the window's input shape.
+void CombineInputShape(xcb_connection_t* connection, xcb_shape_op_t op, xcb_window_t window, const QRegion& region)
 {
-    if (region.isEmpty()) {
-        xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
-        return;
-    }
     std::vector<xcb_rectangle_t> rectangles;
     for (const QRect& r : region)
         rectangles.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                               static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
-    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
+    xcb_shape_rectangles(connection, op, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, window, 0, 0,
                          static_cast<uint32_t>(rectangles.size()), rectangles.data());
+}
+
+// Sets the window's input shape to the bounding shape of source, placed at offset: the server copies it.
+void InputShapeFromBounding(xcb_connection_t* connection, xcb_window_t window, QPoint offset, xcb_window_t source)
+{
+    xcb_shape_combine(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_SHAPE_SK_BOUNDING, window,
+                      static_cast<int16_t>(offset.x()), static_cast<int16_t>(offset.y()), source);
+}
+
+void ClearInputShape(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_shape_mask(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, window, 0, 0, XCB_NONE);
 }
 
 // The window manager's frame: the window's ancestor that is a child of the root, or none.
@@ -77,29 +86,35 @@ private:
     xcb_connection_t* m_connection;
 };
 
-// The window and its frame take the mouse only within region and on the frame's own parts; an empty region
-// restores the whole window and frame.
-void SetInputShape(xcb_connection_t* connection, QWidget* window, const QRegion& region)
+// The window and its frame take the mouse only where the window is drawn and on the frame's own parts, or, made
+// whole, all over. What is drawn is the window's bounding shape, which Qt has just set from the mask scaled to the
+// device's pixels as it rounds them: copied by the server, the input shape matches it at any scale.
+void SetInputShape(xcb_connection_t* connection, QWidget* window, bool whole)
 {
     const auto client = static_cast<xcb_window_t>(window->winId());
-    SetShape(connection, client, region);
     const xcb_window_t frame = Frame(connection, client);
+    if (whole) {
+        ClearInputShape(connection, client);
+        if (frame != XCB_NONE)
+            ClearInputShape(connection, frame);
+        return;
+    }
+    InputShapeFromBounding(connection, client, QPoint(0, 0), client);
     if (frame == XCB_NONE)
         return;
     xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
-    xcb_translate_coordinates_reply_t* inner = xcb_translate_coordinates_reply(
+    xcb_get_geometry_reply_t* inner = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, client), nullptr);
+    xcb_translate_coordinates_reply_t* offset = xcb_translate_coordinates_reply(
         connection, xcb_translate_coordinates(connection, client, frame, 0, 0), nullptr);
-    if (outer && inner) {
-        // The frame's own parts, title bar and borders, and of the window only what the region keeps.
-        const QRect clientRect(QPoint(inner->dst_x, inner->dst_y), window->size());
-        const QRegion frameShape = region.isEmpty()
-                                       ? QRegion()
-                                       : QRegion(0, 0, outer->width, outer->height) - clientRect
-                                             + region.translated(clientRect.topLeft()).intersected(clientRect);
-        SetShape(connection, frame, frameShape);
+    if (outer && inner && offset) {
+        const QRect clientRect(offset->dst_x, offset->dst_y, inner->width, inner->height);
+        InputShapeFromBounding(connection, frame, clientRect.topLeft(), client);
+        CombineInputShape(connection, XCB_SHAPE_SO_UNION, frame,
+                          QRegion(0, 0, outer->width, outer->height) - clientRect);
     }
     std::free(outer);
     std::free(inner);
+    std::free(offset);
 }
 
 } // namespace
@@ -115,7 +130,7 @@ bool SetCutRegion(QWidget* window, const QRegion& region)
     else
         window->setMask(region);
     if (connection)
-        SetInputShape(connection, window, whole ? QRegion() : region);
+        SetInputShape(connection, window, whole);
     return whole;
 }
 

@@ -99,6 +99,17 @@ class DesktopSeamsTest(DesktopTest):
                          "the menu bar kept the keyboard")
         self.assertTypingReplacesEntry("after No to Chiudi from the menu bar")
 
+    def test_focus_back_in_entry_after_a_lone_alt_and_the_window_managers_close_request(self):
+        # A window manager that takes the F4 of Alt+F4 for itself leaves the window a lone Alt, which takes the
+        # keyboard to the menu bar; on a busy machine the program may see it before the request to close.
+        self.program.type_entry("not a date")
+        self.program.key("alt")
+        wait_until(lambda: has_state(self.program.menu_item("Info"), pyatspi.STATE_FOCUSED), 10,
+                   "a lone Alt to take the keyboard to the menu bar")
+        self.desktop.run("wmctrl", "-i", "-c", hex(self.main_window()))
+        self.program.answer(self.program.box("Confirm"), "No")
+        self.assertTypingReplacesEntry("after a lone Alt, the window manager's close request and No")
+
     # -- the menu bar's access keys
 
     def run_menu_item(self, keys, item):

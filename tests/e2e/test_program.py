@@ -14,7 +14,7 @@ import time
 
 from driver.accessible import children, find, has_state, press, pyatspi, selections, showing, text_of
 from driver.cutaway import ShapedWindow, clicks_by_region
-from driver.outline import Outline, WindowFrame, outside
+from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
@@ -123,6 +123,27 @@ class ProgramTest(DesktopTest):
         self.assertStillRunning(self.program)
         self.assertTrue(showing(self.program.frame))
 
+    def test_no_leaves_the_window_where_it_stood(self):
+        # The window is cut, and given back whole, by each close request; a window manager may take its frame
+        # away meanwhile and give it back after No. Where the window stands is the user's, frame included.
+        outline = Outline(self.program)
+        frame = WindowFrame(self.program)
+        self.addCleanup(frame.close)
+        place = self.desktop.frame_place(self.program.frame, self.program.pid)
+        for request, ask in (("Chiudi", lambda: self.program.click(self.program.menu_item("Chiudi"))),
+                             ("Alt+F4", lambda: self.program.key("alt+F4"))):
+            with self.subTest(request=request):
+                ask()
+                box = self.program.box("Confirm")
+                wait_until(lambda: outline.cut_points(self.desktop.screenshot()), 10, "the outline to be cut")
+                self.program.answer(box, "No")
+                wait_until(outline.is_whole, 10, "the window to be whole again")
+                frame.wait_until_back()
+                time.sleep(SETTLE)  # nothing moves it a while later either
+                self.assertEqual(self.desktop.frame_place(self.program.frame, self.program.pid), place,
+                                 f"the frame's top left after {request} and No")
+        self.assertStillRunning(self.program)
+
     def test_chiudi_then_yes_ends_with_exit_code_0(self):
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box("Confirm")
@@ -221,6 +242,52 @@ class X11Test(DesktopTest):
                                          "reach the desktop")
         self.program.answer(box, "No")
         self.assertStillRunning(self.program)
+
+    def test_input_shape_is_the_drawn_shape_at_every_tick(self):
+        # What takes the mouse is what is drawn, at every scale: the window's input shape is its bounding shape, and
+        # over the window its frame takes the mouse only where the window is drawn. Read with every other client
+        # held, at each of the animation's shapes, then once whole again after No.
+        self.program.click(self.program.menu_item("Chiudi"))
+        box = self.program.box("Confirm")
+        seen, wrong = set(), {}
+
+        def shapes_of_a_cycle():
+            now = self.x.shapes_at_once(self.main)
+            if now.shaped and tuple(now.bounding) not in seen:
+                seen.add(tuple(now.bounding))
+                apart = self.pixels_apart(now)
+                if self.desktop.window_manager_name == "xfwm4":
+                    # xfwm4 sets its frame's input shape itself, from the frame's bounding shape, which it redraws
+                    # when idle: for a while the frame takes clicks where the window was drawn a tick ago.
+                    apart = apart[:3]
+                if any(apart):
+                    wrong[tuple(now.bounding)] = apart
+            return len(seen) >= 20
+        wait_until(shapes_of_a_cycle, 30, "20 of the animation's shapes")
+        self.program.answer(box, "No")
+        self.assertEqual(list(wrong.values())[:3], [], f"{len(wrong)} of {len(seen)} shapes take the mouse elsewhere "
+                                                       "than drawn (window: drawn but not taking it, taking it but "
+                                                       "cut away; frame over it: the same)")
+
+        def whole_again():
+            now = self.x.shapes_at_once(self.main)
+            return not now.shaped and not any(self.pixels_apart(now))
+        wait_until(whole_again, 10, "the window whole again, taking the mouse all over")
+
+    @staticmethod
+    def pixels_apart(shapes):
+        """Of the window, and of its frame over it: pixels drawn that take no click, and pixels cut away that take
+        clicks. (The frame's own parts are the window manager's: openbox leaves its title bar out of the frame's
+        input shape while the window is shaped.)"""
+        width, height = shapes.size
+        window = (0, 0, width, height)
+        fx, fy = shapes.offset
+        drawn = [(x + fx, y + fy, w, h) for x, y, w, h in shapes.bounding]
+        over_window = (fx, fy, width, height)
+        return (pixels_only_in(shapes.bounding, shapes.input, window),
+                pixels_only_in(shapes.input, shapes.bounding, window),
+                pixels_only_in(drawn, shapes.frame_input, over_window),
+                pixels_only_in(shapes.frame_input, drawn, over_window))
 
 
 class NativeWaylandTest(DesktopTest):
@@ -378,6 +445,22 @@ class GnomeTest(DesktopTest):
         program.key("Return")
         program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
         wait_until(lambda: has_state(program.entry(), pyatspi.STATE_ENABLED), 10, "Edit1 on again")
+
+    def test_native_where_xwayland_cannot_be_reached(self):
+        # Preferring Xwayland, the program falls back to the compositor itself where X cannot be reached.
+        unused = next(n for n in range(100, 1000)
+                      if not any(os.path.lexists(path) for path in (f"/tmp/.X{n}-lock", f"/tmp/.X11-unix/X{n}")))
+        missing = os.path.join(self.desktop.scratch, "no-such-authority")
+        for why, env in (("a DISPLAY that no server answers", {"DISPLAY": f":{unused}"}),
+                         ("no authority for Xwayland", {"XAUTHORITY": missing})):
+            with self.subTest(why):
+                # Not waited for on the screen: a Wayland window does not know where it lies.
+                program = self.start_program(activated=False, extra_env=dict(env, WAYLAND_DEBUG="client"))
+                wait_until(lambda: has_state(program.frame, pyatspi.STATE_ACTIVE), 30, "the main window active")
+                self.assertIn(CAPTION, toplevels(program.whole_output()), "the main window is no Wayland toplevel")
+                self.assertIn("libqwayland-generic.so", program.platform_plugins())
+                wait_until(program.status_line, 30, "the first activation to write the status line")
+                program.stop()
 
     def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
         # Asked for Wayland, the program draws its frame itself. The regions it sends,

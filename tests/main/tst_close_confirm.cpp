@@ -8,8 +8,10 @@
 #include "programfixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,8 @@ private slots:
     void sessionManagerMayEnd();
     void requestWhileAskingTakesTheAnswer_data();
     void requestWhileAskingTakesTheAnswer();
+    void focusBackInEntryAfterMenuBarKeyboard_data();
+    void focusBackInEntryAfterMenuBarKeyboard();
 
 private:
     // Some rows wait a whole cycle for the phase they stop in.
@@ -245,6 +249,34 @@ void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
     if (!yes)
         QCOMPARE(Main->mask(), QRegion()); // whole again, with no shape at all
     Main->Timer1->stop();
+}
+
+void TestCloseConfirm::focusBackInEntryAfterMenuBarKeyboard_data()
+{
+    QTest::addColumn<Path>("path");
+
+    QTest::newRow("close box") << Path::CloseBox;
+    QTest::newRow("Chiudi") << Path::Chiudi;
+}
+
+// A lone Alt takes the keyboard to the menu bar, and a window manager that takes the F4 of Alt+F4 for itself
+// leaves the window just that before it asks it to close. The box takes the keyboard from the menu bar; after No
+// the keyboard is back in Edit1, where it was before.
+void TestCloseConfirm::focusBackInEntryAfterMenuBarKeyboard()
+{
+    QFETCH(Path, path);
+
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    Main->ResetEntry(true);
+    QTest::keyClick(Main->Edit1, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), Main->MainMenu1);
+
+    m_program.Boxes().Plan(QStringLiteral("&No"));
+    QVERIFY(!RequestClose(path));
+    QCOMPARE(m_program.Boxes().Seen().size(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(Main));
+    QTRY_COMPARE(QApplication::focusWidget(), Main->Edit1);
+    QVERIFY(Main->MainMenu1->activeAction() == nullptr);
 }
 
 PROGRAMTEST_MAIN(TestCloseConfirm)

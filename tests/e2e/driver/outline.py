@@ -91,6 +91,39 @@ class Rects:
         return f"Rects({self.rects[:6]}...)"
 
 
+def pixels_only_in(rects, others, clip):
+    """How many pixels of the clip rectangle the rectangles hold and the others do not."""
+    cx, cy, cw, ch = clip
+    edges = sorted({y for x, top, w, h in list(rects) + list(others) for y in (top, top + h) if cy < y < cy + ch}
+                   | {cy, cy + ch})
+    count = 0
+    for top, bottom in zip(edges, edges[1:]):
+        held, other = (_row_spans(of, top, cx, cx + cw) for of in (rects, others))
+        count += (bottom - top) * (_length(held) - _length(_intersection(held, other)))
+    return count
+
+
+def _row_spans(rects, y, left, right):
+    """The row y of the rectangles between left and right, as sorted, disjoint [start, end) spans."""
+    spans = []
+    for start, end in sorted((max(x, left), min(x + w, right)) for x, top, w, h in rects if top <= y < top + h):
+        if start >= end:
+            continue
+        if spans and start <= spans[-1][1]:
+            spans[-1][1] = max(spans[-1][1], end)
+        else:
+            spans.append([start, end])
+    return spans
+
+
+def _length(spans):
+    return sum(end - start for start, end in spans)
+
+
+def _intersection(spans, others):
+    return [(max(a, c), min(b, d)) for a, b in spans for c, d in others if max(a, c) < min(b, d)]
+
+
 def outside(point, rect):
     return point not in Rects([rect])
 

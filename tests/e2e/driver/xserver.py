@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 """What an X server tells of a program's windows, read as a window manager or a dock reads it."""
 
-from Xlib import X, display as xdisplay
+import contextlib
+
+from Xlib import X, Xatom, display as xdisplay
 from Xlib.ext import shape, xtest
 
 from .waiting import wait_until
@@ -113,6 +115,41 @@ class XServer:
         kinds = {"bounding": shape.SK.Bounding, "input": shape.SK.Input}
         return [(r.x, r.y, r.width, r.height) for r in window.shape_get_rectangles(kinds[kind]).rectangles]
 
+    def shapes_at_once(self, wid):
+        """The window's shapes and its frame's, read with every other client held so that none changes
+        meanwhile: a WindowShapes."""
+        window = self._window(wid)
+        self.display.grab_server()
+        try:
+            geometry = window.get_geometry()
+            shaped = bool(window.shape_query_extents().bounding_shaped)
+            frame = self._window(self.frame_window(wid))
+            frame_geometry = frame.get_geometry()
+            offset = window.translate_coords(frame, 0, 0)
+            rects = [[(r.x, r.y, r.width, r.height) for r in of.shape_get_rectangles(kind).rectangles]
+                     for of, kind in ((window, shape.SK.Bounding), (window, shape.SK.Input), (frame, shape.SK.Input))]
+        finally:
+            self.display.ungrab_server()
+            self.display.sync()
+        return WindowShapes((geometry.width, geometry.height), shaped, rects[0], rects[1],
+                            (frame_geometry.width, frame_geometry.height), (-offset.x, -offset.y), rects[2])
+
+    def frame_window(self, wid):
+        """The window manager's frame around the window: its ancestor that is a child of the root, or the
+        window itself where it has none."""
+        window = self._window(wid)
+        while True:
+            parent = window.query_tree().parent
+            if not parent or parent.id == self.root.id:
+                return window.id
+            window = parent
+
+    def frame_window_origin(self, wid):
+        """Where the window manager's frame around the window stands on the screen: the window's own place
+        where nothing frames it."""
+        origin = self._window(self.frame_window(wid)).translate_coords(self.root, 0, 0)
+        return -origin.x, -origin.y
+
     def top_left(self, wid):
         """Where the window's own area starts on the screen."""
         origin = self._window(wid).translate_coords(self.root, 0, 0)
@@ -140,6 +177,23 @@ class XServer:
         xtest.fake_input(self.display, X.ButtonPress, 1)
         xtest.fake_input(self.display, X.ButtonRelease, 1)
         self.display.sync()
+
+
+def set_resources(display, text):
+    """The X resources that programs read from the root window, such as Xft.dpi."""
+    with contextlib.closing(xdisplay.Display(display)) as server:
+        server.screen().root.change_property(server.intern_atom("RESOURCE_MANAGER"), Xatom.STRING, 8, text.encode())
+        server.sync()
+
+
+class WindowShapes:
+    """A window's shapes as the X server holds them, as (x, y, width, height) rectangles: its bounding shape
+    (what is drawn; the whole window where it is not shaped) and input shape (what takes the mouse) relative to
+    it, and the input shape of its frame, relative to the frame, in which the window lies at offset."""
+
+    def __init__(self, size, shaped, bounding, input_shape, frame_size, offset, frame_input):
+        self.size, self.shaped, self.bounding, self.input = size, shaped, bounding, input_shape
+        self.frame_size, self.offset, self.frame_input = frame_size, offset, frame_input
 
 
 class Backdrop:

@@ -18,9 +18,9 @@ __all__ = ["SERVERS", "WINDOW_MANAGERS", "GnomeShellDesktop", "KWinDesktop", "Sw
 
 def new_desktop(server="x11", window_manager="openbox", scale=1):
     """The desktop of the kind --server names: window_manager counts on X11 only (sway, GNOME Shell
-    and KWin are their own), scale on GNOME, KWin and Wine only."""
+    and KWin are their own), scale on all but sway."""
     if server == "x11":
-        return X11Desktop(window_manager)
+        return X11Desktop(window_manager, scale=scale)
     if server == "wayland":
         return SwayDesktop()
     if server == "gnome":

@@ -273,6 +273,11 @@ class Desktop:
         """Where acc, of the program of that pid, lies on the screen, in the screen's pixels."""
         raise NotImplementedError
 
+    def frame_place(self, window, pid):
+        """Where window, a top level of the program of that pid, stands with its frame, as the desktop
+        tells it: (x, y)."""
+        raise NotImplementedError
+
     # ---- input and pictures --------------------------------------------------------
 
     def key(self, keys):

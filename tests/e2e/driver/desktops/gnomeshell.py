@@ -167,6 +167,9 @@ class GnomeShellDesktop(XWindows, Desktop):
         # Qt gives them in its own scaled pixels; the Shell's X11 screen counts the monitor's.
         return tuple(round(value * self.scale) for value in extents_of(acc))
 
+    def frame_place(self, window, pid):
+        return self.frame(self.settled(pid, window))[:2]
+
     def settled(self, pid, window):
         """The X id of the program's window, once the Shell has put it where the program takes it to be."""
         def agree():

@@ -157,6 +157,9 @@ class KWinDesktop(Desktop):
         # KWin and the program count logical pixels; the screen, the monitor's.
         return tuple(round(value * self.scale) for value in placed_in_window(acc, origin))
 
+    def frame_place(self, window, pid):
+        return self.window(window.name)["frame"][:2]
+
     # ---- input and pictures -------------------------------------------------------------
 
     def key(self, keys):

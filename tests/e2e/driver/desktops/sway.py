@@ -126,6 +126,9 @@ bindsym Mod1+F4 kill
     def extents(self, acc, pid):
         return placed_in_window(acc, lambda window: self.window(pid, window.name)["rect"][:2])
 
+    def frame_place(self, window, pid):
+        return self.window(pid, window.name)["rect"][:2]
+
     def key(self, keys):
         *modifiers, key = keys.split("+")
         modifiers = [_WTYPE_MODIFIERS.get(name.lower(), name.lower()) for name in modifiers]

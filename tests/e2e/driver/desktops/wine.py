@@ -29,8 +29,7 @@ class WineDesktop(X11Desktop):
     server = "wine"
 
     def __init__(self, scale=1):
-        super().__init__("openbox", buses=False)
-        self.scale = scale
+        super().__init__("openbox", buses=False, scale=scale)
         self.prefix = os.path.join(self.scratch, "prefix")
 
     def _start(self):

@@ -11,6 +11,7 @@ from Xlib import X
 from Xlib import display as xdisplay
 
 from ..screen import Screen
+from ..xserver import XServer, set_resources
 from ..waiting import DesktopError, wait_until
 from .desktop import Desktop, extents_of, remove_display_files, require
 from .xwindows import XWindows
@@ -28,10 +29,12 @@ class X11Desktop(XWindows, Desktop):
     server = "x11"
     qt_platform = "xcb"
 
-    def __init__(self, window_manager="openbox", buses=True):
+    def __init__(self, window_manager="openbox", buses=True, scale=1):
         """window_manager: one of WINDOW_MANAGERS, or None for a display with none; buses=False leaves
-        out the session D-Bus and the accessibility bus."""
+        out the session D-Bus and the accessibility bus; scale: the one the X resources tell programs,
+        as KDE and Xfce do (Xft.dpi 96 × scale)."""
         super().__init__()
+        self.scale = scale
         if window_manager and window_manager not in WINDOW_MANAGERS:
             raise ValueError(f"window manager {window_manager!r}: one of {', '.join(WINDOW_MANAGERS)}")
         self.window_manager_name = window_manager
@@ -40,6 +43,8 @@ class X11Desktop(XWindows, Desktop):
 
     def _start(self):
         self._start_xvfb()
+        if self.scale != 1:
+            set_resources(self.display, f"Xft.dpi:\t{round(96 * self.scale)}\n")
         if self.buses:
             self._start_buses()
         if self.window_manager:
@@ -138,8 +143,16 @@ class X11Desktop(XWindows, Desktop):
     def frames_windows(self):
         return self.window_manager
 
+    def frame_place(self, window, pid):
+        x = XServer(self.display)
+        try:
+            return x.frame_window_origin(x.window(pid, window.name))
+        finally:
+            x.close()
+
     def extents(self, acc, pid):
-        return extents_of(acc)
+        # Qt gives them in its own scaled pixels; the X screen counts the monitor's.
+        return tuple(round(value * self.scale) for value in extents_of(acc))
 
     def key(self, keys):
         self.run("xdotool", "key", keys)
