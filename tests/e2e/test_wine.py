@@ -18,8 +18,8 @@ from driver.outline import Rects
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR_TEXT, NO_RESULTS,
                           date_entry)
-from driver.waiting import SETTLE, wait_until
 from driver.ocr import unspaced
+from driver.waiting import SETTLE, wait_until
 from driver.wineprogram import shown_day, status_shown
 from driver.xserver import Backdrop
 
@@ -196,7 +196,9 @@ class WineProgramTest(DesktopTest):
         self.program.window(CONFIRM)
         self.program.key("y")
         self.assertEqual(self.ended(log_off), 0, "wineboot: the log-off was refused")
-        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+        # Below 0, a signal's: Wine, as Windows, ends a process still running once its windows have
+        # answered WM_ENDSESSION.
+        self.assertEqual(self.program.wait_for_exit(), 0, "the program's exit status" + self.program.output())
 
     @staticmethod
     def ended(proc):
