@@ -3,12 +3,13 @@
 """The one fixture of an end-to-end suite: a desktop, started once for the suite, and the
 program, started anew on it by each test.
 
-    test_NAME.py [--server x11|wayland|gnome|kwin] [--window-manager NAME] [--scale N]
+    test_NAME.py [--server x11|wayland|gnome|kwin|wine] [--window-manager NAME] [--scale N]
                  PATH_TO_VORLENTA [unittest options]
 
 On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11, xfwm4), with a
 desktop window of one colour under the program's. On Wayland, sway's headless backend; gnome,
-GNOME Shell's headless one; kwin, KWin's virtual one.
+GNOME Shell's headless one; kwin, KWin's virtual one; wine, Wine on Xvfb with openbox, the
+program its Windows build (PATH_TO_VORLENTA.EXE).
 """
 
 import os
@@ -19,6 +20,7 @@ import unittest
 from .accessible import set_timeouts
 from .program import Program
 from .desktops import SERVERS, WINDOW_MANAGERS, new_desktop
+from .wineprogram import WineProgram
 from .xserver import Backdrop
 
 
@@ -32,21 +34,22 @@ class Session:
     def start(self):
         self.desktop = new_desktop(self.server, self.window_manager, self.scale).start()
         try:
-            if self.desktop.server == "x11":
+            if self.desktop.server in ("x11", "wine"):
                 # One colour behind the window wherever it is cut away, whatever the window manager paints there.
                 self.backdrop = Backdrop(self.desktop.display, self.desktop.WIDTH, self.desktop.HEIGHT)
             # libatspi finds the buses from the environment when it first connects: on
             # X11 from the display's root window, else from the session bus.
             env = self.desktop.env
-            os.environ.update(DBUS_SESSION_BUS_ADDRESS=env["DBUS_SESSION_BUS_ADDRESS"],
-                              XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
-            for name in ("DISPLAY", "WAYLAND_DISPLAY"):
-                if name in env:
-                    os.environ[name] = env[name]
-                else:
-                    os.environ.pop(name, None)
-            os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-            set_timeouts()
+            if "DBUS_SESSION_BUS_ADDRESS" in env:  # Wine's desktop has none: Wine serves no accessibility bus
+                os.environ.update(DBUS_SESSION_BUS_ADDRESS=env["DBUS_SESSION_BUS_ADDRESS"],
+                                  XDG_RUNTIME_DIR=env["XDG_RUNTIME_DIR"])
+                for name in ("DISPLAY", "WAYLAND_DISPLAY"):
+                    if name in env:
+                        os.environ[name] = env[name]
+                    else:
+                        os.environ.pop(name, None)
+                os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+                set_timeouts()
         except BaseException:
             self.stop()
             raise
@@ -60,6 +63,8 @@ class Session:
             self.desktop.stop()
 
     def start_program(self, activated=True, extra_env=None):
+        if self.desktop.server == "wine":
+            return WineProgram(self.desktop, self.program, extra_env)
         return Program(self.desktop, self.program, activated=activated, extra_env=extra_env)
 
 

@@ -41,6 +41,9 @@ class XServer:
         ids = self._property(self.root, "_NET_ACTIVE_WINDOW")
         return ids[0] if ids else None
 
+    def pid(self, wid):
+        return (self._property(self._window(wid), "_NET_WM_PID") or [None])[0]
+
     def title(self, wid):
         reply = self._window(wid).get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
         return reply.value.decode() if reply is not None else None
@@ -48,9 +51,7 @@ class XServer:
     def window(self, pid, title):
         """The managed window of that process with that title."""
         def found():
-            matches = [wid for wid in self.managed()
-                       if (self._property(self._window(wid), "_NET_WM_PID") or [None])[0] == pid
-                       and self.title(wid) == title]
+            matches = [wid for wid in self.managed() if self.pid(wid) == pid and self.title(wid) == title]
             return matches[0] if len(matches) == 1 else None
         return wait_until(found, 20, f"the window manager to manage the window {title!r}")
 

@@ -1,0 +1,248 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+"""The Windows build of the program under Wine, met as a person meets it: keys and clicks in, and
+what it shows read back without an accessibility bus, which Wine does not serve. The X server tells
+the windows' titles, places and shapes; the entry's text comes through the clipboard (Ctrl+C), as a
+person would copy it; the results, the status line and the boxes' texts are read off the screen's
+pixels by OCR (ocr.py)."""
+
+import os
+import re
+import sys
+
+from . import ocr
+from .program import failed
+from .texts import AGE_LINE, CAPTION, DAYS, HOURS, date_entry, expected_results, status_day
+from .waiting import wait_until
+from .xserver import XServer
+
+WHITE = (255, 255, 255)  # the result boxes' colour: Windows' button highlight
+STATUS = " Abbiamo Calcolato fino al: "
+AGE_LINES = "Hai anni 0123456789 e giorni", "Non hai ancora un anno !..."
+SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
+
+
+def alphabet(*texts):
+    """What OCR may read in a text of the program: the characters it is made of. Under Wine the boxes and
+    the status line are in a serif font, whose "/" OCR reads as "|" or "’" and whose "c" as "e"."""
+    return "".join(sorted(set("".join(texts)) - set(" \n")))
+
+
+def whites(screen, x, row, width):
+    """How many pixels of the row are white from x on, over width."""
+    line = screen.data[(row * screen.width + x) * 3:(row * screen.width + x + width) * 3]
+    white = bytes(WHITE)
+    return sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white)
+
+
+def shown_day(line):
+    """The day at the end of a status line as OCR reads it, whole or cut short at its start ("…
+    Calcolato fino al: 17.12.2026", where the window is too narrow for it), or None."""
+    found = re.search(r"(?<![\d.])([1-9]\d?)\.([1-9]\d?)\.(\d{4})$", line)
+    return status_day(STATUS + ".".join(found.groups())) if found else None
+
+
+def status_shown(line):
+    """Whether OCR read a status line as the program writes it: whole, or cut short at its start with an
+    ellipsis (the text being wider than the window); either way with no blanks, which OCR cannot tell."""
+    day = shown_day(line)
+    if day is None:
+        return False
+    whole = "".join(ocr.unspaced(f"{STATUS}{day.day}.{day.month}.{day.year}"))
+    read = "".join(ocr.unspaced(line))
+    return read == whole or read.startswith(("...", "…")) and whole.endswith(read.lstrip(".…"))
+
+
+class WineProgram:
+    def __init__(self, desktop, path, extra_env=None):
+        self.desktop = desktop
+        self.proc = desktop.spawn("vorlenta", ["wine", path], env=desktop.program_env(extra_env))
+        self.x = XServer(desktop.display)
+        try:
+            self.main = self.x.window(self.proc.pid, CAPTION)
+            seen = [""]
+
+            def written():
+                seen[0] = self.status_line()
+                return shown_day(seen[0])
+            try:
+                wait_until(written, 30, "the first activation to write the status line")
+            except AssertionError as error:
+                raise AssertionError(f"{error}; read {seen[0]!r}") from None
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        self.x.close()
+        self.desktop.stop_process(self.proc)
+
+    def finish(self, case, more=lambda: ""):
+        """After a test: the program's output (and more()) when the test failed or the program ended
+        badly, then the program stopped."""
+        if failed(case) or self.proc.poll() not in (None, 0):
+            print(f"\n--- program output ({case.id()}):\n{self.output()}{more()}", file=sys.stderr)
+        self.stop()
+
+    def output(self, lines=40):
+        return self.desktop.log_tail(self.proc, lines)
+
+    def wait_for_exit(self, why="the program to end"):
+        wait_until(lambda: self.proc.poll() is not None, 30, why)
+        return self.proc.returncode
+
+    # ---- the windows, as the X server has them
+
+    def window(self, title):
+        """The program's one managed window of that title, once it is on the screen."""
+        wid = self.x.window(self.proc.pid, title)
+        wait_until(lambda: self.x.viewable(wid), 10, f"the window {title!r} to be mapped")
+        return wid
+
+    def windows_up(self):
+        """The titles of the program's windows on the screen, the main window's first."""
+        found = []
+        for wid in self.x.managed():
+            try:
+                if self.x.pid(wid) == self.proc.pid and self.x.viewable(wid):
+                    found.append(self.x.title(wid))
+            except Exception:  # gone meanwhile
+                continue
+        return sorted(found, key=lambda title: title != CAPTION)
+
+    def wait_for_window_gone(self, title, why):
+        wait_until(lambda: title not in self.windows_up(), 10, why)
+
+    def active_title(self):
+        active = self.x.active()
+        return self.x.title(active) if active else None
+
+    def client(self, wid=None):
+        """Where the window's own area lies on the screen: (x, y, width, height)."""
+        return self.desktop.geometry(hex(wid or self.main))
+
+    # ---- the keyboard and the clipboard
+
+    def key(self, *keys):
+        for combination in keys:
+            self.desktop.key(combination)
+
+    def copied(self, *keys):
+        """What the program puts in the clipboard on those keys, or None if it copies nothing."""
+        path = os.path.join(self.desktop.scratch, "sentinel.txt")
+        with open(path, "w") as out:
+            out.write(SENTINEL)
+        holder = self.desktop.own_clipboard(path)
+        try:
+            self.key(*keys)
+            # xclip ends once another program takes the clipboard.
+            wait_until(lambda: holder.poll() is not None, 5, "the program to take the clipboard")
+        except AssertionError:
+            return None
+        finally:
+            self.desktop.stop_process(holder)
+        return self.desktop.run("xclip", "-selection", "clipboard", "-o").stdout.decode()
+
+    def entry_text(self):
+        """The entry's whole text, copied as a person copies it: Ctrl+A, Ctrl+C. An empty entry gives
+        nothing to copy."""
+        return self.copied("ctrl+a", "ctrl+c") or ""
+
+    def type_entry(self, text):
+        """The entry's text replaced by text, typed."""
+        self.key("ctrl+a", "BackSpace")
+        if text:
+            self.desktop.type(text)
+        wait_until(lambda: self.entry_text() == text, 10, f"Edit1 to hold {text!r}")
+
+    # ---- the main window's pixels
+
+    def boxes(self, screen=None):
+        """The three result boxes (the age line, the days, the hours) as (top, bottom) rows on the screen:
+        the last three runs of rows white across more than a fifth of the window (a box is nearly half
+        as wide), past any text. Above them the entry, the button and the menu bar may be white too."""
+        screen = screen or self.desktop.screenshot()
+        x, y, width, height = self.client()
+        runs, start = [], None
+        for row in range(y, y + height + 1):
+            if row < y + height and whites(screen, x, row, width) > width // 5:
+                start = row if start is None else start
+            elif start is not None:
+                if row - start >= 8 * self.desktop.scale:
+                    runs.append((start, row))
+                start = None
+        if len(runs) < 3:
+            raise LookupError(f"{len(runs)} white boxes in the window, not the three results': {runs}")
+        return runs[-3:]
+
+    def results(self, screen=None):
+        """The three results as OCR reads them, without blanks; an empty box reads as ""."""
+        screen = screen or self.desktop.screenshot()
+        boxes = self.boxes(screen)
+        x, _, width, _ = self.client()
+        read = {}
+        for heading, (top, bottom) in zip((AGE_LINE, DAYS, HOURS), boxes):
+            allowed = alphabet(*AGE_LINES) if heading == AGE_LINE else ocr.DIGITS
+            read[heading] = "".join(ocr.unspaced(ocr.read(screen, (x, top, width, bottom - top), allowed)))
+        return read
+
+    def expected_results(self, birth):
+        """The results for birth, counted up to the program's today, without blanks as results() reads them."""
+        expected = expected_results(birth, self.today())
+        return {heading: "".join(ocr.unspaced(text)) for heading, text in expected.items()}
+
+    def wait_for_results(self, birth, timeout=10):
+        expected = self.expected_results(birth)
+        seen = []
+
+        def shown():
+            seen.append(self.results())
+            return seen[-1] == expected
+        try:
+            wait_until(shown, timeout, f"the results for {birth}")
+        except AssertionError as error:
+            raise AssertionError(f"{error}: expected {expected}, read {seen[-1:]}") from None
+        return seen[-1]
+
+    def status_line(self, screen=None):
+        """The status bar's text as OCR reads it, off the window below its last white box."""
+        screen = screen or self.desktop.screenshot()
+        x, y, width, height = self.client()
+        try:
+            top = self.boxes(screen)[-1][1] + 2
+        except LookupError:
+            return ""  # not drawn yet
+        return ocr.read(screen, (x, top, width, y + height - top), alphabet(STATUS, "….0123456789"))
+
+    def today(self):
+        """The day the program counts up to, as its status line names it."""
+        line = self.status_line()
+        day = shown_day(line)
+        if day is None:
+            raise LookupError(f"no day in the status line {line!r}")
+        return day
+
+    def today_entry(self):
+        return date_entry(self.today())
+
+    def box_text(self, title, text):
+        """The lines OCR reads in the box of that title, without blanks, in the characters of the text it
+        should show: in its white panel above the buttons, right of its icon (a picture of colours that OCR
+        would read as letters)."""
+        x, y, width, height = self.client(self.window(title))
+        screen = self.desktop.screenshot()
+        panel = next((row for row in range(y + 1, y + height) if whites(screen, x, row, width) < width // 10),
+                     y + height) - y
+
+        def colourful(column):
+            return any(max(screen.pixel(column, row)) - min(screen.pixel(column, row)) > 80
+                       for row in range(y, y + panel))
+        margin = round(8 * self.desktop.scale)  # the icon's soft edge
+        left = max((column + margin for column in range(x, x + width // 3) if colourful(column)), default=x) - x
+        return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), block=True))
+
+    # ---- clicks at the pixels a person would aim at
+
+    def click_at(self, x, y):
+        self.desktop.click_at(x, y)
+        self.desktop.park_pointer()
