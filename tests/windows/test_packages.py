@@ -27,6 +27,7 @@ import zipfile
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
+from driver.screen import Screen  # noqa: E402
 from driver.texts import CAPTION  # noqa: E402
 from driver.virtualdesktop import VirtualDesktop  # noqa: E402
 from driver.waiting import wait_until  # noqa: E402
@@ -202,6 +203,21 @@ def find_window(name):
     return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
 
 
+def read_window(window):
+    """The texts of a window, read by OCR from the screen, at twice its size: tesseract misreads
+    the dialogs' small type."""
+    part = DESKTOP.screenshot().cropped(*DESKTOP.geometry(window))
+    rows = []
+    for y in range(part.height):
+        row = part.data[y * part.width * 3:(y + 1) * part.width * 3]
+        rows.append(b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3)) * 2)
+    path = os.path.join(SCRATCH, "window.png")
+    Screen(b"".join(rows), part.width * 2, part.height * 2).write_png(path)
+    text = subprocess.run(["tesseract", path, "stdout"], capture_output=True, text=True, timeout=60,
+                          check=True).stdout
+    return " ".join(text.split())
+
+
 def split_command(line):
     """A command line as Windows keeps one: a quoted program, then its arguments."""
     found = re.fullmatch(r'"([^"]+)"\s*(.*)', line)
@@ -246,6 +262,18 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(dlls - loaded, set(), "DLLs shipped that the program never loads")
 
     # ---- the installation --------------------------------------------------
+
+    def wait_for_texts(self, window, *texts):
+        """Until the window shows every one of the texts, as OCR reads it."""
+        read = [""]
+
+        def shown():
+            read[0] = read_window(window)
+            return all(text in read[0] for text in texts)
+        try:
+            wait_until(shown, 30, f"the window to show {texts}", interval=0.5)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it reads: {read[0]}") from None
 
     def install(self, setup, expected=0):
         self.assertEqual(self.windows.wine(setup, "/S").returncode, expected, f"{setup} /S")
@@ -322,6 +350,21 @@ class Installer(PackageTest):
         self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
         self.uninstall()
         self.assert_nothing_left()
+
+    def test_installed_through_its_pages_in_italian(self):
+        setup = self.windows.start(SETUP)
+        self.addCleanup(lambda: setup.poll() is None and (setup.kill(), setup.wait()))
+        window = wait_until(lambda: find_window("Installazione di Vorlenta "), 60, "the installer's window")
+        # The licence comes first, and nothing is installed before it is accepted.
+        self.wait_for_texts(window, "Accordo di licenza", "MIT License", "Copyright (c) 2026 The Vorlenta developers",
+                            "Permission is hereby granted", "Accetto")
+        self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
+        DESKTOP.key("Return")  # Accetto
+        self.wait_for_texts(window, "Installazione di Vorlenta completata", "Chiudi")
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(setup.wait(timeout=60), 0)
+        link = self.assert_installed()
+        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
 
     def test_installed_over_an_older_installation(self):
         older = os.path.join(self.windows.folder, "older")
