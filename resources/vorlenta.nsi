@@ -75,7 +75,7 @@ VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright (c) 2026 ${PUB
                 Return
             ${EndIf}
             MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-                "Vorlenta è aperto. Chiudilo, poi premi Riprova.$\r$\n$\r$\n($R7 è in uso)" \
+                "Vorlenta è aperto: chiudilo, poi riprova.$\r$\n$\r$\n($R7 è in uso)" \
                 /SD IDCANCEL IDRETRY retry
             SetErrorLevel 2
             Quit

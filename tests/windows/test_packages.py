@@ -397,19 +397,18 @@ class Installer(PackageTest):
         exe = INSTALL_DIR + r"\uninstall.exe"
         uninstaller = self.windows.start(exe, *f"_?={INSTALL_DIR}".split(" "))
         self.addCleanup(lambda: uninstaller.poll() is None and (uninstaller.kill(), uninstaller.wait()))
-        wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
+        # The window's title ends in a space; its question's box has the same title without it.
+        main = wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
         DESKTOP.key("Return")  # Disinstalla
-        # Its question comes over its window, under the same title.
-        wait_until(lambda: len(DESKTOP.run("xdotool", "search", "--onlyvisible", "--name",
-                                           "^Disinstallazione di Vorlenta").stdout.split()) > 1, 30,
-                   "the uninstaller to ask that Vorlenta be closed")
+        box = wait_until(lambda: find_window("Disinstallazione di Vorlenta"), 30, "the uninstaller's question")
+        # Its buttons are Windows' own, in the system's language: here Wine's English.
+        self.wait_for_texts(box, "aperto", "chiudilo, poi riprova", r"Vorlenta\vorlenta.exe", "Cancel")
         self.assert_installed()
         self.end_program(proc, window)
-        DESKTOP.run("xdotool", "windowactivate", "--sync", find_window("Disinstallazione di Vorlenta"))
-        DESKTOP.key("Return")  # Riprova
-        wait_until(lambda: not os.path.exists(self.windows.path(INSTALL_DIR + r"\vorlenta.exe")), 60,
-                   "the program's removal")
-        DESKTOP.key("Return")  # Fine
+        DESKTOP.run("xdotool", "windowactivate", "--sync", box)
+        DESKTOP.key("Return")  # Retry
+        self.wait_for_texts(main, "Disinstallazione completata")
+        DESKTOP.key("Return")  # Chiudi
         self.assertEqual(uninstaller.wait(timeout=60), 0)
         # Run in place, the uninstaller cannot remove itself; all else is gone.
         self.assertEqual(os.listdir(self.windows.path(INSTALL_DIR)), ["uninstall.exe"])
