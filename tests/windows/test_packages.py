@@ -458,6 +458,11 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     BUILD, PROGRAM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for tool, package in (("makensis", "nsis"), ("zip", "zip"), ("wine", "wine"), ("wineserver", "wine"),
+                          ("tesseract", "tesseract-ocr"), ("xdotool", "xdotool")):
+        if not shutil.which(tool):
+            print(f"{tool} not found: install the Debian package {package} (scripts/deps)", file=sys.stderr)
+            return 1
     SCRATCH = tempfile.mkdtemp(prefix="vorlenta-windows-packages-")
     try:
         SETUP, ZIP = make_packages(PROGRAM, os.path.join(SCRATCH, "packages"))
