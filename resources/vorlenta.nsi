@@ -1,0 +1,156 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+# The Windows installer, per machine, in Italian. scripts/windows-packages
+# makes it, defining:
+#   VERSION  the project's version, from CMake
+#   STAGE    the folder to install: the program folder and LICENSE.txt
+#   FILES    an include whose macros name each file and folder of STAGE
+#   OUTFILE  the installer to write
+!ifndef VERSION | STAGE | FILES | OUTFILE
+    !error "scripts/windows-packages defines VERSION, STAGE, FILES and OUTFILE"
+!endif
+
+# Debian's nsis has the 64-bit stubs, and Qt 6 runs on 64-bit Windows only.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+ManifestDPIAware true
+RequestExecutionLevel admin
+
+!define PUBLISHER "The Vorlenta developers"
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlenta"
+
+Name "Vorlenta"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Vorlenta"
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
+BrandingText "Vorlenta ${VERSION}"
+
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "WinVer.nsh"
+!include "FileFunc.nsh"
+!include "${FILES}"
+
+!define MUI_ICON "${__FILEDIR__}/vorlenta.ico"
+!define MUI_UNICON "${__FILEDIR__}/vorlenta.ico"
+
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "Italian"
+
+VIProductVersion "${VERSION}"
+VIFileVersion "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "Vorlenta"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di Vorlenta ${VERSION}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT"
+
+# A file that a running program holds cannot be opened for writing: while any
+# is held, nothing is removed, so that no half-removed folder is left.
+!macro FailIfHeld RELATIVE
+    ${If} ${FileExists} "$R9\${RELATIVE}"
+        ClearErrors
+        FileOpen $R8 "$R9\${RELATIVE}" a
+        ${If} ${Errors}
+            StrCpy $R7 "$R9\${RELATIVE}"
+        ${Else}
+            FileClose $R8
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+# Until nothing in the folder $R9 is held: asks to close Vorlenta, and stops
+# with exit code 2 if the user gives up (at once when silent).
+!macro WaitUntilClosed UN
+    Function ${UN}WaitUntilClosed
+        ${Do}
+            StrCpy $R7 ""
+            !insertmacro VorlentaEachFile FailIfHeld
+            ${If} $R7 == ""
+                Return
+            ${EndIf}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+                "Vorlenta è aperto: chiudilo, poi riprova.$\r$\n$\r$\n($R7 è in uso)" \
+                /SD IDCANCEL IDRETRY retry
+            SetErrorLevel 2
+            Quit
+            retry:
+        ${Loop}
+    FunctionEnd
+!macroend
+!insertmacro WaitUntilClosed ""
+!insertmacro WaitUntilClosed "un."
+
+Function .onInit
+    ${IfNot} ${AtLeastWin10}
+        MessageBox MB_OK|MB_ICONSTOP "Vorlenta richiede Windows 10 o successivo, a 64 bit." /SD IDOK
+        SetErrorLevel 1
+        Quit
+    ${EndIf}
+    SetShellVarContext all
+FunctionEnd
+
+Section
+    # An earlier installation is removed by its own uninstaller, which knows its
+    # files; run in place (_?=) so that it can be waited for.
+    ReadRegStr $R9 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $R9 != ""
+    ${AndIf} ${FileExists} "$R9\uninstall.exe"
+        Call WaitUntilClosed
+        ExecWait '"$R9\uninstall.exe" /S _?=$R9' $R0
+        ${If} $R0 != 0
+            MessageBox MB_OK|MB_ICONSTOP "Non è stato possibile rimuovere la versione installata in $R9." /SD IDOK
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+        Delete "$R9\uninstall.exe"
+        RMDir "$R9"
+    ${EndIf}
+    StrCpy $R9 $INSTDIR
+    Call WaitUntilClosed
+
+    SetOutPath "$INSTDIR"
+    File /r "${STAGE}/*"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\Vorlenta.lnk" "$INSTDIR\vorlenta.exe" "" "$INSTDIR\vorlenta.exe" 0
+
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Vorlenta"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\vorlenta.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    ${GetSize} "$INSTDIR" "/S=0K" $R0 $R1 $R2
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $R0
+SectionEnd
+
+Function un.onInit
+    SetShellVarContext all
+FunctionEnd
+
+!macro RemoveFile RELATIVE
+    Delete "$INSTDIR\${RELATIVE}"
+!macroend
+!macro RemoveFolder RELATIVE
+    RMDir "$INSTDIR\${RELATIVE}"
+!macroend
+
+Section "Uninstall"
+    StrCpy $R9 $INSTDIR
+    Call un.WaitUntilClosed
+    Delete "$SMPROGRAMS\Vorlenta.lnk"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    !insertmacro VorlentaEachFile RemoveFile
+    !insertmacro VorlentaEachFolder RemoveFolder
+    Delete "$INSTDIR\uninstall.exe"
+    # Only if empty: files of the user's own stay, and with them the folder.
+    RMDir "$INSTDIR"
+SectionEnd

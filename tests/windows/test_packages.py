@@ -1,0 +1,477 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+"""The Windows packages as a user gets them, under Wine on Xvfb with openbox,
+each test on a Windows 10 of its own (a fresh Wine prefix): the installer run
+silently, its program started from the Start menu's link and ended, installed
+again, over an older installation and over a running program, and removed;
+the zip unpacked into a new folder and its program started and ended.
+
+    test_packages.py BUILD PROGRAM
+
+BUILD is the CMake build of the Windows program, PROGRAM its program folder.
+The packages are made anew from them into the test's own folder, by
+scripts/windows-packages, as scripts/windows makes them.
+"""
+
+import glob
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+
+TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
+
+from driver.screen import Screen  # noqa: E402
+from driver.texts import CAPTION  # noqa: E402
+from driver.desktops import X11Desktop  # noqa: E402
+from driver.waiting import wait_until  # noqa: E402
+
+BUILD = PROGRAM = SETUP = ZIP = None
+DESKTOP = SCRATCH = None
+
+INSTALL_DIR = r"C:\Program Files\Vorlenta"
+LINK = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Vorlenta.lnk"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlenta"
+# Removing files that a running program holds, the uninstaller stops with this code.
+HELD = 2
+
+
+def project_version():
+    with open(os.path.join(TOP, "CMakeLists.txt"), encoding="utf-8") as lists:
+        return re.search(r"project\(Vorlenta VERSION ([0-9.]+)", lists.read()).group(1)
+
+
+VERSION = project_version()
+
+
+def make_packages(program, out):
+    os.makedirs(out)
+    subprocess.run([os.path.join(TOP, "scripts", "windows-packages"), BUILD, program, out], check=True,
+                   capture_output=True, timeout=300)
+    return (os.path.join(out, f"vorlenta-{VERSION}-setup.exe"),
+            os.path.join(out, f"vorlenta-{VERSION}-windows-x86_64.zip"))
+
+
+def tree(folder):
+    """Each file under folder, by its path relative to it, with its bytes."""
+    files = {}
+    for root, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(root, name)
+            with open(path, "rb") as content:
+                files[os.path.relpath(path, folder)] = content.read()
+    return files
+
+
+def program_files():
+    """What both packages hold: the program folder and the licence, with Windows line ends."""
+    files = tree(PROGRAM)
+    with open(os.path.join(TOP, "LICENSE"), "rb") as licence:
+        files["LICENSE.txt"] = licence.read().replace(b"\n", b"\r\n")
+    return files
+
+
+def shell_link(path):
+    """Target, arguments, working folder, icon and icon index of a .lnk file (MS-SHLLINK)."""
+    with open(path, "rb") as link:
+        data = link.read()
+    assert data[:4] == b"L\0\0\0", f"{path} is no shell link"
+    flags, = struct.unpack_from("<I", data, 0x14)
+    icon_index, = struct.unpack_from("<i", data, 0x38)
+    offset = 0x4C
+    if flags & 0x1:  # HasLinkTargetIDList
+        offset += 2 + struct.unpack_from("<H", data, offset)[0]
+    target = None
+    if flags & 0x2:  # HasLinkInfo
+        size, header, info_flags, _, base, _, _ = struct.unpack_from("<7I", data, offset)
+        if info_flags & 0x1:  # VolumeIDAndLocalBasePath
+            if header >= 0x24:  # with the path in UTF-16 too
+                start = offset + struct.unpack_from("<I", data, offset + 0x1C)[0]
+                target = data[start:].decode("utf-16-le").split("\0", 1)[0]
+            else:
+                start = offset + base
+                target = data[start:data.index(b"\0", start)].decode("cp1252")
+        offset += size
+    strings = {}
+    unicode = bool(flags & 0x80)
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "folder"), (0x20, "arguments"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count, = struct.unpack_from("<H", data, offset)
+            offset += 2
+            width = 2 if unicode else 1
+            # Wine counts the terminating NUL in.
+            text = data[offset:offset + count * width].decode("utf-16-le" if unicode else "cp1252")
+            strings[name] = text.rstrip("\0")
+            offset += count * width
+    return {"target": target, "arguments": strings.get("arguments", ""), "folder": strings.get("folder"),
+            "icon": strings.get("icon"), "icon_index": icon_index}
+
+
+class Windows:
+    """A fresh Wine prefix, reporting itself as Windows 10, on the test's desktop."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.prefix = os.path.join(folder, "prefix")
+        home, tmp = os.path.join(folder, "home"), os.path.join(folder, "tmp")
+        os.makedirs(home)
+        os.makedirs(tmp)
+        # No Mono or Gecko installer; no desktop entries written for the links (winemenubuilder).
+        # Debian's wineserver keeps its socket under TMPDIR, and leaves the folder behind.
+        self.env = dict(DESKTOP.env, WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=", HOME=home, TMPDIR=tmp)
+        self.wine("wineboot", "--init", timeout=180, check=True)
+        # Qt 6 needs Windows 10; Debian's Wine 8 makes a prefix report Windows 7.
+        self.wine("winecfg", "/v", "win10", check=True)
+
+    def wine(self, *argv, timeout=120, check=False):
+        """Runs a Windows program (a path, or a tool of Wine's) to its end."""
+        result = subprocess.run(["wine", *argv], env=self.env, capture_output=True, text=True, timeout=timeout,
+                                errors="replace")
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(argv)} exited with {result.returncode}:\n{result.stderr[-2000:]}")
+        return result
+
+    def start(self, *argv, log=None):
+        """Starts a Windows program; with log, a file, what it loads is written there."""
+        env = dict(self.env, WINEDEBUG="-all,+loaddll") if log else self.env
+        return subprocess.Popen(["wine", *argv], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=log or subprocess.DEVNULL)
+
+    def path(self, windows_path):
+        """The file that a path on drive C: names."""
+        drive, rest = windows_path.split(":\\", 1)
+        assert drive.upper() == "C", windows_path
+        return os.path.join(self.prefix, "drive_c", *rest.split("\\"))
+
+    def start_menus(self):
+        return [os.path.join(self.prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu")] + \
+            glob.glob(os.path.join(self.prefix, "drive_c", "users", "*", "AppData", "Roaming", "Microsoft",
+                                   "Windows", "Start Menu"))
+
+    def registry(self, key):
+        """The values of a registry key, {name: (type, data)}; None if there is no such key."""
+        result = self.wine("reg", "query", key)
+        if result.returncode != 0:
+            return None
+        values = {}
+        for line in result.stdout.splitlines():
+            found = re.match(r"^    (.+?)    (REG_\w+)    (.*)$", line)
+            if found:
+                values[found.group(1)] = (found.group(2), found.group(3))
+        return values
+
+    def subkeys(self, key):
+        full = key.replace("HKLM\\", "HKEY_LOCAL_MACHINE\\", 1) + "\\"
+        return [line.strip()[len(full):] for line in self.wine("reg", "query", key, check=True).stdout.splitlines()
+                if line.startswith(full)]
+
+    def registry_files(self):
+        """Wine's registry as written to its files, once every program has ended."""
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=60, check=True)
+        text = ""
+        for path in sorted(glob.glob(os.path.join(self.prefix, "*.reg"))):
+            with open(path, encoding="utf-8", errors="replace") as registry:
+                text += registry.read()
+        return text
+
+    def close(self):
+        # Wine's own wineserver keeps its socket in a folder named after the prefix's device and inode.
+        status = os.stat(self.prefix)
+        server = f"/tmp/.wine-{os.getuid()}/server-{status.st_dev:x}-{status.st_ino:x}"
+        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=60)
+        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=60)
+        shutil.rmtree(server, ignore_errors=True)
+        try:
+            os.rmdir(os.path.dirname(server))
+        except OSError:
+            pass  # another prefix's server is still there
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def find_window(name):
+    """The visible X window of that exact title, or None."""
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{name}$"], env=DESKTOP.env,
+                            capture_output=True, text=True, timeout=15)
+    return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
+
+
+def read_window(window):
+    """The texts of a window, read by OCR from the screen, at twice its size: tesseract misreads
+    the dialogs' small type."""
+    part = DESKTOP.screenshot().cropped(*DESKTOP.geometry(window))
+    rows = []
+    for y in range(part.height):
+        row = part.data[y * part.width * 3:(y + 1) * part.width * 3]
+        rows.append(b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3)) * 2)
+    path = os.path.join(SCRATCH, "window.png")
+    Screen(b"".join(rows), part.width * 2, part.height * 2).write_png(path)
+    text = subprocess.run(["tesseract", path, "stdout"], capture_output=True, text=True, timeout=60,
+                          check=True).stdout
+    return " ".join(text.split())
+
+
+def split_command(line):
+    """A command line as Windows keeps one: a quoted program, then its arguments."""
+    found = re.fullmatch(r'"([^"]+)"\s*(.*)', line)
+    assert found, f"not a quoted program: {line}"
+    return [found.group(1)] + found.group(2).split()
+
+
+class PackageTest(unittest.TestCase):
+    def setUp(self):
+        self.windows = Windows(tempfile.mkdtemp(prefix="windows-", dir=SCRATCH))
+        self.addCleanup(self.windows.close)
+
+    # ---- the program -------------------------------------------------------
+
+    def start_program(self, program, log=None):
+        proc = self.windows.start(program, log=log)
+        self.addCleanup(lambda: proc.poll() is None and (proc.kill(), proc.wait()))
+        window = wait_until(lambda: find_window(CAPTION), 60, f"the window of {program}")
+        return proc, window
+
+    def end_program(self, proc, window):
+        """Chiudi, then Yes; the program's exit code must be 0."""
+        DESKTOP.run("xdotool", "windowactivate", "--sync", window)
+        wait_until(lambda: DESKTOP.run("xdotool", "getactivewindow").stdout.decode().split() == [window], 15,
+                   "the main window to have the focus")
+        # F10 enters the menu bar at Info; Chiudi is next.
+        for key in ("F10", "Right", "Return"):
+            DESKTOP.key(key)
+        wait_until(lambda: find_window("Confirm"), 30, "the confirmation box")
+        DESKTOP.key("y")
+        self.assertEqual(proc.wait(timeout=30), 0, "the exit code after Chiudi and Yes")
+
+    def start_and_end(self, program, shipped):
+        """The program started and ended; it must have loaded every DLL of the folder shipped."""
+        log_path = os.path.join(self.windows.folder, "loaded.log")
+        with open(log_path, "w") as log:
+            self.end_program(*self.start_program(program, log=log))
+        with open(log_path, encoding="utf-8", errors="replace") as log:
+            loaded = {name.lower() for name in re.findall(r'Loaded L"([^"]+)"', log.read())}
+        loaded = {name.replace("\\\\", "\\").rsplit("\\", 1)[-1] for name in loaded}
+        dlls = {os.path.basename(name).lower() for name in tree(shipped) if name.lower().endswith(".dll")}
+        self.assertEqual(dlls - loaded, set(), "DLLs shipped that the program never loads")
+
+    # ---- the installation --------------------------------------------------
+
+    def wait_for_texts(self, window, *texts):
+        """Until the window shows every one of the texts, as OCR reads it."""
+        read = [""]
+
+        def shown():
+            read[0] = read_window(window)
+            return all(text in read[0] for text in texts)
+        try:
+            wait_until(shown, 30, f"the window to show {texts}", interval=0.5)
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it reads: {read[0]}") from None
+
+    def install(self, setup, expected=0):
+        self.assertEqual(self.windows.wine(setup, "/S").returncode, expected, f"{setup} /S")
+
+    def uninstall(self):
+        """As Windows' settings do: the quiet command of the Uninstall key, then waiting until it is done."""
+        _, quiet = self.windows.registry(UNINSTALL_KEY)["QuietUninstallString"]
+        self.assertEqual(self.windows.wine(*split_command(quiet)).returncode, 0, quiet)
+        # The uninstaller goes on as a copy of itself outside the folder that it removes.
+        wait_until(lambda: not os.path.exists(self.windows.path(INSTALL_DIR)), 60,
+                   f"{INSTALL_DIR} to be removed")
+
+    def uninstall_in_place(self, *options):
+        """The uninstaller run in its folder (_?=), so that its exit code is its own. The folder
+        is taken to the end of the line: given in pieces, Wine puts no quotes around it."""
+        exe = INSTALL_DIR + r"\uninstall.exe"
+        return self.windows.wine(exe, *options, *f"_?={INSTALL_DIR}".split(" ")).returncode
+
+    def assert_installed(self, files=None):
+        """The program folder installed, one Start-menu link to it and one Uninstall key."""
+        installed = tree(self.windows.path(INSTALL_DIR))
+        self.assertTrue(installed.pop("uninstall.exe", b"").startswith(b"MZ"), "no uninstall.exe")
+        expected = files or program_files()
+        self.assertEqual(sorted(installed), sorted(expected))
+        self.assertEqual([name for name in expected if installed[name] != expected[name]], [], "files changed")
+
+        links = [path for menu in self.windows.start_menus() for path in glob.glob(f"{menu}/**", recursive=True)
+                 if "vorlenta" in os.path.basename(path).lower()]
+        self.assertEqual(links, [self.windows.path(LINK)])
+        exe = INSTALL_DIR + r"\vorlenta.exe"
+        self.assertEqual(shell_link(links[0]), {"target": exe, "arguments": "", "folder": INSTALL_DIR,
+                                                "icon": exe, "icon_index": 0})
+
+        uninstall = UNINSTALL_KEY.rsplit("\\", 1)[0]
+        self.assertEqual([key for key in self.windows.subkeys(uninstall) if "vorlenta" in key.lower()],
+                         ["Vorlenta"])
+        values = self.windows.registry(UNINSTALL_KEY)
+        size_kb = int(values.pop("EstimatedSize")[1], 16)
+        total = sum(len(content) for content in installed.values()) + \
+            os.path.getsize(self.windows.path(INSTALL_DIR + r"\uninstall.exe"))
+        self.assertLessEqual(abs(size_kb - total / 1024), len(installed) + 1, "EstimatedSize, in kB")
+        self.assertEqual(values, {
+            "DisplayName": ("REG_SZ", "Vorlenta"),
+            "DisplayVersion": ("REG_SZ", VERSION),
+            "Publisher": ("REG_SZ", "The Vorlenta developers"),
+            "DisplayIcon": ("REG_SZ", exe + ",0"),
+            "InstallLocation": ("REG_SZ", INSTALL_DIR),
+            "UninstallString": ("REG_SZ", f'"{INSTALL_DIR}\\uninstall.exe"'),
+            "QuietUninstallString": ("REG_SZ", f'"{INSTALL_DIR}\\uninstall.exe" /S'),
+            "NoModify": ("REG_DWORD", "0x1"),
+            "NoRepair": ("REG_DWORD", "0x1"),
+        })
+        return links[0]
+
+    def assert_nothing_left(self):
+        self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)), f"{INSTALL_DIR} is left")
+        left = [path for menu in self.windows.start_menus() for path in glob.glob(f"{menu}/**", recursive=True)
+                if "vorlenta" in os.path.relpath(path, menu).lower()]
+        self.assertEqual(left, [], "left in the Start menu")
+        self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
+        registry = self.windows.registry_files()
+        self.assertEqual([line for line in registry.splitlines() if "vorlenta" in line.lower()], [],
+                         "left in the registry")
+
+
+class Installer(PackageTest):
+    def test_installed_started_installed_again_and_removed(self):
+        self.install(SETUP)
+        link = self.assert_installed()
+        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        # Over the first installation: the same one again, not a second.
+        self.install(SETUP)
+        link = self.assert_installed()
+        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_installed_through_its_pages_in_italian(self):
+        setup = self.windows.start(SETUP)
+        self.addCleanup(lambda: setup.poll() is None and (setup.kill(), setup.wait()))
+        window = wait_until(lambda: find_window("Installazione di Vorlenta "), 60, "the installer's window")
+        # The licence comes first, and nothing is installed before it is accepted.
+        self.wait_for_texts(window, "Accordo di licenza", "MIT License", "Copyright (c) 2026 The Vorlenta developers",
+                            "Permission is hereby granted", "Accetto")
+        self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
+        DESKTOP.key("Return")  # Accetto
+        self.wait_for_texts(window, "Installazione di Vorlenta completata", "Chiudi")
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(setup.wait(timeout=60), 0)
+        link = self.assert_installed()
+        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+
+    def test_installed_over_an_older_installation(self):
+        older = os.path.join(self.windows.folder, "older")
+        shutil.copytree(PROGRAM, os.path.join(older, "vorlenta"))
+        with open(os.path.join(older, "vorlenta", "obsolete.dll"), "wb") as obsolete:
+            obsolete.write(b"MZ")
+        older_setup, _ = make_packages(os.path.join(older, "vorlenta"), os.path.join(older, "packages"))
+        self.install(older_setup)
+        self.assertTrue(os.path.exists(self.windows.path(INSTALL_DIR + r"\obsolete.dll")))
+        self.install(SETUP)
+        link = self.assert_installed()
+        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_nothing_removed_or_replaced_while_the_program_runs(self):
+        self.install(SETUP)
+        proc, window = self.start_program(self.windows.path(INSTALL_DIR + r"\vorlenta.exe"))
+        self.assertEqual(self.uninstall_in_place("/S"), HELD, "uninstalling while the program runs")
+        self.assert_installed()
+        self.install(SETUP, expected=HELD)
+        self.assert_installed()
+        self.end_program(proc, window)
+        self.uninstall()
+        self.assert_nothing_left()
+
+    def test_removal_asks_to_close_the_running_program(self):
+        self.install(SETUP)
+        proc, window = self.start_program(self.windows.path(INSTALL_DIR + r"\vorlenta.exe"))
+        exe = INSTALL_DIR + r"\uninstall.exe"
+        uninstaller = self.windows.start(exe, *f"_?={INSTALL_DIR}".split(" "))
+        self.addCleanup(lambda: uninstaller.poll() is None and (uninstaller.kill(), uninstaller.wait()))
+        # The window's title ends in a space; its question's box has the same title without it.
+        main = wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
+        DESKTOP.key("Return")  # Disinstalla
+        box = wait_until(lambda: find_window("Disinstallazione di Vorlenta"), 30, "the uninstaller's question")
+        # Its buttons are Windows' own, in the system's language: here Wine's English.
+        self.wait_for_texts(box, "aperto", "chiudilo, poi riprova", r"Vorlenta\vorlenta.exe", "Cancel")
+        self.assert_installed()
+        self.end_program(proc, window)
+        DESKTOP.run("xdotool", "windowactivate", "--sync", box)
+        DESKTOP.key("Return")  # Retry
+        self.wait_for_texts(main, "Disinstallazione completata")
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(uninstaller.wait(timeout=60), 0)
+        # Run in place, the uninstaller cannot remove itself; all else is gone.
+        self.assertEqual(os.listdir(self.windows.path(INSTALL_DIR)), ["uninstall.exe"])
+        self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
+
+
+class Zip(PackageTest):
+    def test_unpacked_into_a_new_folder_and_started(self):
+        unpacked = os.path.join(self.windows.folder, "Scaricati")
+        with zipfile.ZipFile(ZIP) as archive:
+            names = archive.namelist()
+            self.assertEqual({name.split("/", 1)[0] for name in names}, {f"vorlenta-{VERSION}"})
+            archive.extractall(unpacked)
+        folder = os.path.join(unpacked, f"vorlenta-{VERSION}")
+        self.assertEqual(sorted(tree(folder)), sorted(program_files()))
+        self.assertTrue(tree(folder) == program_files(), "files changed")
+        self.start_and_end(os.path.join(folder, "vorlenta.exe"), shipped=folder)
+        self.assertEqual([line for line in self.windows.registry_files().splitlines()
+                          if "vorlenta" in line.lower()], [], "the zip's program wrote to the registry")
+
+
+class VersionRecord(unittest.TestCase):
+    def test_names_the_program_and_its_version(self):
+        import pefile
+
+        setup = pefile.PE(SETUP)
+        try:
+            fixed = setup.VS_FIXEDFILEINFO[0]
+            numbers = (fixed.ProductVersionMS >> 16, fixed.ProductVersionMS & 0xFFFF,
+                       fixed.ProductVersionLS >> 16, fixed.ProductVersionLS & 0xFFFF)
+            self.assertEqual(".".join(map(str, numbers)), VERSION)
+            strings = {}
+            for info in setup.FileInfo[0]:
+                for table in getattr(info, "StringTable", []):
+                    self.assertEqual(table.LangID[:4].lower(), b"0410", "not Italian")
+                    strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
+            self.assertEqual(strings["ProductName"], "Vorlenta")
+            self.assertEqual(strings["ProductVersion"], VERSION)
+            self.assertIn("Vorlenta", strings["FileDescription"])
+        finally:
+            setup.close()
+
+
+def main():
+    global BUILD, PROGRAM, DESKTOP, SCRATCH, SETUP, ZIP
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    BUILD, PROGRAM = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for tool, package in (("makensis", "nsis"), ("zip", "zip"), ("wine", "wine"), ("wineserver", "wine"),
+                          ("tesseract", "tesseract-ocr"), ("xdotool", "xdotool")):
+        if not shutil.which(tool):
+            print(f"{tool} not found: install the Debian package {package} (scripts/deps)", file=sys.stderr)
+            return 1
+    SCRATCH = tempfile.mkdtemp(prefix="vorlenta-windows-packages-")
+    try:
+        SETUP, ZIP = make_packages(PROGRAM, os.path.join(SCRATCH, "packages"))
+        with X11Desktop("openbox", buses=False) as DESKTOP:
+            program = unittest.main(argv=[sys.argv[0]] + sys.argv[3:], exit=False, verbosity=2)
+        return 0 if program.result.wasSuccessful() else 1
+    finally:
+        shutil.rmtree(SCRATCH, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
