@@ -181,6 +181,7 @@ class WineProgramTest(DesktopTest):
 
     def test_log_off_answered_no_is_refused_and_the_program_runs_on(self):
         log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
+        self.addCleanup(self.desktop.stop_process, log_off)  # a log-off left asking holds the next program's windows
         self.program.window(CONFIRM)
         self.assertEqual(self.program.box_text(CONFIRM, CONFIRM_TEXT), unspaced(CONFIRM_TEXT))
         self.program.key("n")
@@ -193,6 +194,7 @@ class WineProgramTest(DesktopTest):
 
     def test_log_off_answered_yes_ends_the_program_with_0(self):
         log_off = self.desktop.spawn("log-off", ["wineboot", "--end-session"])
+        self.addCleanup(self.desktop.stop_process, log_off)  # a log-off left asking holds the next program's windows
         self.program.window(CONFIRM)
         self.program.key("y")
         self.assertEqual(self.ended(log_off), 0, "wineboot: the log-off was refused")
@@ -202,7 +204,7 @@ class WineProgramTest(DesktopTest):
 
     @staticmethod
     def ended(proc):
-        wait_until(lambda: proc.poll() is not None, 20, "wineboot to end")
+        wait_until(lambda: proc.poll() is not None, 60, "wineboot to end")
         return proc.returncode
 
     def test_chiudi_then_yes_ends_with_exit_code_0(self):

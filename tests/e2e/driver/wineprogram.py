@@ -225,10 +225,24 @@ class WineProgram:
     def today_entry(self):
         return date_entry(self.today())
 
-    def box_text(self, title, text):
+    def box_text(self, title, text, timeout=10):
         """The lines OCR reads in the box of that title, without blanks, in the characters of the text it
-        should show: in its white panel above the buttons, right of its icon (a picture of colours that OCR
-        would read as letters)."""
+        should show. A box on the screen may not be drawn yet: read again until they are the text's, or the
+        time is up, then the last reading."""
+        read = []
+
+        def reads_text():
+            read[:] = self._box_text_once(title, text)
+            return read == ocr.unspaced(text)
+        try:
+            wait_until(reads_text, timeout, f"the box {title!r} to show its text")
+        except AssertionError:
+            pass  # the caller compares the last reading, and says what it was
+        return read
+
+    def _box_text_once(self, title, text):
+        """What box_text reads, once: in the box's white panel above the buttons, right of its icon (a picture
+        of colours that OCR would read as letters)."""
         x, y, width, height = self.client(self.window(title))
         screen = self.desktop.screenshot()
         panel = next((row for row in range(y + 1, y + height) if whites(screen, x, row, width) < width // 10),
