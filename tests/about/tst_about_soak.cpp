@@ -60,7 +60,11 @@ void TestAboutSoak::twoHundredAboutCycles()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTRY_VERIFY(Main->isActiveWindow());
     QVERIFY(Main->isEnabled());
-    QCOMPARE(programtest::ProgramObjectCount(), objects);
+    // None left over by the cycles. The start may count one object of a moment, not yet gone (once under Wine,
+    // slowed down: 43 then, 42 at the end), so fewer at the end is no fault.
+    QTRY_VERIFY2(
+        programtest::ProgramObjectCount() <= objects,
+        qPrintable(QStringLiteral("%1 objects, %2 at the start").arg(programtest::ProgramObjectCount()).arg(objects)));
     QVERIFY(m_program.Boxes().Seen().isEmpty());
 }
 

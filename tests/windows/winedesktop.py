@@ -38,8 +38,10 @@ FONT_REPLACEMENTS = {"Comic Sans MS": "Comic Neue"}
 # frames, as Windows does: the frame Qt is told of is the one on the screen.
 X11_DRIVER = {"Decorated": "N"}
 
-# No Mono or Gecko installer asked for while the prefix is made; no debugging channels.
-WINE_ENVIRONMENT = {"WINEDLLOVERRIDES": "mscoree,mshtml=", "WINEDEBUG": "-all", "WINEARCH": "win64"}
+# No Mono or Gecko installer asked for while the prefix is made, no menu entries for the
+# desktop; no debugging channels.
+WINE_ENVIRONMENT = {"WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d", "WINEDEBUG": "-all",
+                    "WINEARCH": "win64"}
 
 STARTUP_TIMEOUT = 60  # seconds, for each of the X server, the window manager and the prefix
 
@@ -68,6 +70,11 @@ class WineDesktop:
         environment["DISPLAY"] = self.state["display"]
         environment["WINEPREFIX"] = self.state["prefix"]
         environment.pop("WAYLAND_DISPLAY", None)
+        # What Wine, Mesa and openbox keep of their own goes with the desktop, not into the home folder.
+        home = os.path.join(self.folder, "home")
+        environment.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                           XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                           XDG_DATA_HOME=os.path.join(home, ".local", "share"))
         if path:
             environment["WINEPATH"] = ";".join(windows_path(p) for p in path)
         return environment
@@ -101,7 +108,7 @@ class WineDesktop:
 
     def start(self):
         shutil.rmtree(self.folder, ignore_errors=True)
-        os.makedirs(self.folder)
+        os.makedirs(os.path.join(self.folder, "home"))
         prefix = os.path.join(self.folder, "prefix")
         pids = []
         try:
