@@ -328,6 +328,10 @@ class PackageTest(unittest.TestCase):
         })
         return links[0]
 
+    def start_installed(self):
+        """As installed, the program started from its Start-menu link's target and ended."""
+        self.start_and_end(shell_link(self.assert_installed())["target"], shipped=PROGRAM)
+
     def assert_nothing_left(self):
         self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)), f"{INSTALL_DIR} is left")
         left = [path for menu in self.windows.start_menus() for path in glob.glob(f"{menu}/**", recursive=True)
@@ -342,12 +346,10 @@ class PackageTest(unittest.TestCase):
 class Installer(PackageTest):
     def test_installed_started_installed_again_and_removed(self):
         self.install(SETUP)
-        link = self.assert_installed()
-        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.start_installed()
         # Over the first installation: the same one again, not a second.
         self.install(SETUP)
-        link = self.assert_installed()
-        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.start_installed()
         self.uninstall()
         self.assert_nothing_left()
 
@@ -363,8 +365,7 @@ class Installer(PackageTest):
         self.wait_for_texts(window, "Installazione di Vorlenta completata", "Chiudi")
         DESKTOP.key("Return")  # Chiudi
         self.assertEqual(setup.wait(timeout=60), 0)
-        link = self.assert_installed()
-        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.start_installed()
 
     def test_installed_over_an_older_installation(self):
         older = os.path.join(self.windows.folder, "older")
@@ -375,8 +376,7 @@ class Installer(PackageTest):
         self.install(older_setup)
         self.assertTrue(os.path.exists(self.windows.path(INSTALL_DIR + r"\obsolete.dll")))
         self.install(SETUP)
-        link = self.assert_installed()
-        self.start_and_end(shell_link(link)["target"], shipped=PROGRAM)
+        self.start_installed()
         self.uninstall()
         self.assert_nothing_left()
 
