@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/boxes/placement.h"
 
+#include "platform/boxes/frameknown.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,13 +26,9 @@ QMargins FrameMargins(const QWidget* window)
             frame.bottom() - client.bottom()};
 }
 
-// Framed, and its frame known: while the window system is still framing a window, Qt may report a frame that
-// does not even surround the window, or one of the right size that starts where the window does.
 bool Framed(const QWidget* window)
 {
-    const QMargins margins = FrameMargins(window);
-    return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0
-           && (margins.left() > 0 || margins.top() > 0);
+    return FrameKnown(window, FrameMargins(window));
 }
 
 // Until the window system has framed it, a window's frame is taken to be like the program's other windows'.
