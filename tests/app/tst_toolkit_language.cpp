@@ -9,8 +9,10 @@
 #include "platform/runtime/apptitle.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyleHints>
 #include <QTest>
 
 #include <memory>
@@ -55,8 +57,11 @@ void TestToolkitLanguage::entryContextMenu()
     const std::unique_ptr<QMenu> menu(Main->Edit1->createStandardContextMenu());
     QStringList texts;
     for (const QAction* action : menu->actions()) {
-        if (!action->isSeparator())
-            texts << action->text().section(QLatin1Char('\t'), 0, 0); // the shortcut is not a word
+        // Where the platform asks for right-to-left extensions (Windows, in a right-to-left language), Qt adds
+        // its submenu of Unicode control characters after the commands: the platform's, not an edit command.
+        if (action->isSeparator() || (action->menu() && QGuiApplication::styleHints()->useRtlExtensions()))
+            continue;
+        texts << action->text().section(QLatin1Char('\t'), 0, 0); // the shortcut is not a word
     }
     QCOMPARE(texts, ContextMenu);
 }

@@ -26,6 +26,10 @@ from driver.xserver import Backdrop
 BIRTH = datetime.date(2007, 11, 3)
 SKIPPED = 77
 
+# A user whose Windows speaks Italian: Qt's own texts are in Italian too, the entry's menu among them.
+ITALIAN = {"LANG": "it_IT.UTF-8", "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
+ENTRY_MENU = ("Annulla", "Rifai", "Taglia", "Copia", "Incolla", "Elimina", "Seleziona tutto")
+
 
 class WineProgramTest(DesktopTest):
     def setUp(self):
@@ -212,6 +216,16 @@ class WineProgramTest(DesktopTest):
         self.program.window(CONFIRM)
         self.program.key("y")
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+
+
+class WineItalianUserTest(DesktopTest):
+    def test_the_entrys_menu_speaks_the_users_language(self):
+        program = self.start_program(extra_env=ITALIAN)
+        program.key("shift+F10")
+        self.assertEqual(program.menu_items(ENTRY_MENU), unspaced("\n".join(ENTRY_MENU)))
+        program.key("Escape")
+        wait_until(lambda: not program.x.popups(program.proc.pid), 10, "Escape to close the menu")
+        self.assertEqual(program.active_title(), CAPTION)
 
 
 if __name__ == "__main__":

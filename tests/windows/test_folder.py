@@ -3,11 +3,14 @@
 # SPDX-License-Identifier: MIT
 """The folder that runs anywhere, installed from the build as scripts/windows
 installs it: every DLL that the program and its plugins load is in it or is
-one of Windows' own, nothing in it goes unloaded, and all of it is stripped.
+one of Windows' own, nothing in it goes unloaded, and all of it is stripped;
+beside them only Qt's translations, and the qt.conf that makes the folder
+Qt's prefix, where Qt looks for them.
 
     test_folder.py BUILD_DIR FOLDER
 """
 
+import configparser
 import os
 import shutil
 import subprocess
@@ -25,6 +28,9 @@ API_SETS = ("api-ms-win-", "ext-ms-win-")
 
 # What Qt loads by itself, from the folders named after their kinds, with no import naming them.
 PLUGINS = {"platforms/qwindows.dll", "styles/qwindowsvistastyle.dll"}
+
+# Qt's translations of its own texts, Debian's: the very files, for every language Debian has.
+TRANSLATIONS = "/usr/share/qt6/translations"
 
 
 def imports(path):
@@ -44,10 +50,12 @@ class Folder(unittest.TestCase):
         shutil.rmtree(FOLDER, ignore_errors=True)
         subprocess.run(["cmake", "--install", BUILD, "--prefix", FOLDER, "--strip"], check=True,
                        stdout=subprocess.DEVNULL)
-        cls.files = set()
+        found = set()
         for directory, _, names in os.walk(FOLDER):
             for name in names:
-                cls.files.add(os.path.relpath(os.path.join(directory, name), FOLDER).replace(os.sep, "/"))
+                found.add(os.path.relpath(os.path.join(directory, name), FOLDER).replace(os.sep, "/"))
+        cls.data = {name for name in found if name == "qt.conf" or name.startswith("translations/")}
+        cls.files = found - cls.data  # what Windows loads
         cls.system = {name.lower() for name in os.listdir(SYSTEM_DLLS)}
 
     def is_systems(self, dll):
@@ -76,6 +84,20 @@ class Folder(unittest.TestCase):
                     to_read.append(beside[dll])
         self.assertEqual(set(beside) - loaded, set())
         self.assertEqual(self.files - {"vorlenta.exe"} - PLUGINS - set(beside.values()), set())
+
+    def test_qt_translations_are_debians_and_qt_conf_points_qt_at_them(self):
+        debians = {f"translations/{name}" for name in os.listdir(TRANSLATIONS)
+                   if name.startswith("qtbase_") and name.endswith(".qm")}
+        self.assertIn("translations/qtbase_it.qm", debians)
+        self.assertEqual(self.data - {"qt.conf"}, debians)
+        for name in sorted(debians):
+            with open(os.path.join(FOLDER, name), "rb") as shipped, \
+                    open(os.path.join(TRANSLATIONS, os.path.basename(name)), "rb") as debian:
+                self.assertEqual(shipped.read(), debian.read(), name)
+        # Relative to the folder qt.conf is in; the translations' own folder is then Qt's default, translations.
+        config = configparser.ConfigParser()
+        config.read(os.path.join(FOLDER, "qt.conf"))
+        self.assertEqual(dict(config["Paths"]), {"prefix": "."})
 
     def test_all_stripped(self):
         for name in sorted(self.files):

@@ -255,6 +255,27 @@ class WineProgram:
         left = max((column + margin for column in range(x, x + width // 3) if colourful(column)), default=x) - x
         return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), block=True))
 
+    def menu_items(self, items, timeout=10):
+        """The items OCR reads in the program's one menu on the screen, without blanks or their keys (Ctrl+Z
+        and the like, Qt's names of keys, which OCR reads less well than words): read again until they are
+        the items given, or the time is up, then the last reading."""
+        read = []
+
+        def reads_items():
+            menus = self.x.popups(self.proc.pid)
+            if len(menus) == 1:
+                lines = ocr.unspaced(ocr.read(self.desktop.screenshot(), menus[0], alphabet(*items, "Ctrl+"),
+                                              block=True))
+                # Each line is the item's word and then, as far as OCR reads it, its key.
+                read[:] = [item if line.startswith(item) else line
+                           for line, item in zip(lines, ocr.unspaced("\n".join(items)) + [""] * len(lines))]
+            return read == ocr.unspaced("\n".join(items))
+        try:
+            wait_until(reads_items, timeout, "the menu to show its items")
+        except AssertionError:
+            pass  # the caller compares the last reading, and says what it was
+        return read
+
     # ---- clicks at the pixels a person would aim at
 
     def click_at(self, x, y):

@@ -150,6 +150,21 @@ class XServer:
         origin = self._window(self.frame_window(wid)).translate_coords(self.root, 0, 0)
         return -origin.x, -origin.y
 
+    def popups(self, pid):
+        """The process's menus and other windows that no window manager frames, on the screen: (x, y, width,
+        height) each."""
+        found = []
+        for child in self.root.query_tree().children:
+            try:
+                attributes = child.get_attributes()
+                if (attributes.override_redirect and attributes.map_state == X.IsViewable
+                        and self.pid(child.id) == pid):
+                    geometry = child.get_geometry()
+                    found.append((geometry.x, geometry.y, geometry.width, geometry.height))
+            except Exception:  # gone meanwhile
+                continue
+        return found
+
     def top_left(self, wid):
         """Where the window's own area starts on the screen."""
         origin = self._window(wid).translate_coords(self.root, 0, 0)
