@@ -169,6 +169,7 @@ class WineDesktop:
                            stderr=subprocess.DEVNULL)
             for pid in reversed(self.state["pids"]):
                 end_process(pid)
+            remove_display_files(self.state["display"], self.state["pids"][0])
         shutil.rmtree(self.folder, ignore_errors=True)
         self.state = None
 
@@ -218,6 +219,26 @@ def end_process(pid):
         wait_for(lambda: not process_alive(pid), 10, f"the end of process {pid}")
     except RuntimeError:
         os.kill(pid, signal.SIGKILL)
+        wait_for(lambda: not process_alive(pid), 10, f"the end of process {pid}, killed")
+
+
+def remove_display_files(display, server):
+    """What the X server leaves behind when it had to be killed: its socket, and its lock file if it wrote one."""
+    if process_alive(server):
+        return
+    number = display.lstrip(":")
+    lock = f"/tmp/.X{number}-lock"
+    try:
+        with open(lock, encoding="ascii") as text:
+            if int(text.read().strip()) != server:
+                return  # another server's, started on that display since
+    except FileNotFoundError:
+        pass
+    except (OSError, ValueError):
+        return
+    for left in (f"/tmp/.X11-unix/X{number}", lock):
+        if os.path.lexists(left):
+            os.remove(left)
 
 
 def process_alive(pid):
@@ -228,10 +249,11 @@ def process_alive(pid):
     except ChildProcessError:
         pass
     try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
+        with open(f"/proc/{pid}/stat", encoding="ascii", errors="replace") as stat:
+            # Ended, and only not yet reaped by a parent that is not us.
+            return stat.read().rpartition(")")[2].split()[0] != "Z"
+    except FileNotFoundError:
         return False
-    return True
 
 
 def main():

@@ -5,10 +5,12 @@ group of its own (so that stopping one stops whatever it spawned), the session D
 accessibility bus. Every wait has a deadline; a piece that does not come up raises DesktopError
 with what went wrong and the tail of its log."""
 
+import glob
 import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -43,6 +45,30 @@ def remove_display_files(display):
     for left in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
         if os.path.lexists(left):
             os.remove(left)
+
+
+def remove_stale_display_files():
+    """The display files of every X server that has ended without removing them: killed after its grace, or
+    an Xwayland its compositor took along. A socket that no server listens on, or a lock whose process is
+    gone, is stale, as X servers themselves take it; the display of a server still running is left alone."""
+    for path in glob.glob("/tmp/.X11-unix/X*"):
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            try:
+                probe.connect(path)
+                continue
+            except (ConnectionRefusedError, FileNotFoundError):
+                pass
+            except OSError:
+                continue  # not ours to judge
+        remove_display_files(path[len("/tmp/.X11-unix/X"):])
+    for lock in glob.glob("/tmp/.X*-lock"):
+        try:
+            with open(lock, encoding="ascii") as text:
+                os.kill(int(text.read().strip()), 0)
+        except ProcessLookupError:
+            remove_display_files(lock[len("/tmp/.X"):-len("-lock")])
+        except (OSError, ValueError):
+            continue  # a server of another user's, or not a lock an X server wrote
 
 
 def extents_of(acc):
@@ -103,6 +129,7 @@ class Desktop:
         for _, proc, _ in reversed(self._procs):
             self._stop_group(proc)
         self._procs.clear()
+        remove_stale_display_files()
         shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
