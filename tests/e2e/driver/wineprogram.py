@@ -35,6 +35,21 @@ def whites(screen, x, row, width):
     return sum(1 for at in range(0, len(line), 3) if line[at:at + 3] == white)
 
 
+def read_until(read_once, expected, timeout, what):
+    """What read_once() reads, read again until it is expected or the time is up: then the last reading, for
+    the caller to compare and show. What is on the screen may not be drawn yet."""
+    read = []
+
+    def reads_expected():
+        read[:] = read_once()
+        return read == expected
+    try:
+        wait_until(reads_expected, timeout, what)
+    except AssertionError:
+        pass
+    return read
+
+
 def shown_day(line):
     """The day at the end of a status line as OCR reads it, whole or cut short at its start ("…
     Calcolato fino al: 17.12.2026", where the window is too narrow for it), or None."""
@@ -229,16 +244,8 @@ class WineProgram:
         """The lines OCR reads in the box of that title, without blanks, in the characters of the text it
         should show. A box on the screen may not be drawn yet: read again until they are the text's, or the
         time is up, then the last reading."""
-        read = []
-
-        def reads_text():
-            read[:] = self._box_text_once(title, text)
-            return read == ocr.unspaced(text)
-        try:
-            wait_until(reads_text, timeout, f"the box {title!r} to show its text")
-        except AssertionError:
-            pass  # the caller compares the last reading, and says what it was
-        return read
+        return read_until(lambda: self._box_text_once(title, text), ocr.unspaced(text), timeout,
+                          f"the box {title!r} to show its text")
 
     def _box_text_once(self, title, text):
         """What box_text reads, once: in the box's white panel above the buttons, right of its icon (a picture
@@ -259,22 +266,18 @@ class WineProgram:
         """The items OCR reads in the program's one menu on the screen, without blanks or their keys (Ctrl+Z
         and the like, Qt's names of keys, which OCR reads less well than words): read again until they are
         the items given, or the time is up, then the last reading."""
-        read = []
+        expected = ocr.unspaced("\n".join(items))
 
-        def reads_items():
+        def read_once():
             menus = self.x.popups(self.proc.pid)
-            if len(menus) == 1:
-                lines = ocr.unspaced(ocr.read(self.desktop.screenshot(), menus[0], alphabet(*items, "Ctrl+"),
-                                              block=True))
-                # Each line is the item's word and then, as far as OCR reads it, its key.
-                read[:] = [item if line.startswith(item) else line
-                           for line, item in zip(lines, ocr.unspaced("\n".join(items)) + [""] * len(lines))]
-            return read == ocr.unspaced("\n".join(items))
-        try:
-            wait_until(reads_items, timeout, "the menu to show its items")
-        except AssertionError:
-            pass  # the caller compares the last reading, and says what it was
-        return read
+            if len(menus) != 1:
+                return []
+            lines = ocr.unspaced(ocr.read(self.desktop.screenshot(), menus[0], alphabet(*items, "Ctrl+"),
+                                          block=True))
+            # Each line is the item's word and then, as far as OCR reads it, its key.
+            return [item if line.startswith(item) else line
+                    for line, item in zip(lines, expected + [""] * len(lines))]
+        return read_until(read_once, expected, timeout, "the menu to show its items")
 
     # ---- clicks at the pixels a person would aim at
 

@@ -10,7 +10,7 @@ import time
 
 from ..screen import Screen
 from ..waiting import DesktopError, wait_until
-from .desktop import BUTTON_LEFT, Desktop, extents_of, first_existing, remove_display_files, require
+from .desktop import BUTTON_LEFT, Desktop, extents_of, first_existing, require
 from .xwindows import XWindows
 
 # X keysyms, by xdotool's names.
@@ -90,12 +90,10 @@ class GnomeShellDesktop(XWindows, Desktop):
             self._fail(proc, str(error))
 
     def stop(self):
+        # mutter makes its Xwayland's display files itself and leaves them when it is stopped: the stop removes
+        # them as it does every stale display's.
         self._input = None
-        x_display = self.env and self.env.get("DISPLAY")
         super().stop()
-        if x_display:
-            # mutter makes its Xwayland's display files itself, and leaves them when it is stopped.
-            remove_display_files(x_display)
 
     def _start_x_settings(self):
         # As the session does once Xwayland runs: X11 programs read the scale
