@@ -130,15 +130,23 @@ class X11Desktop(XWindows, Desktop):
 
     def own_clipboard(self, path):
         """xclip holding the file's text as the clipboard, until it is stopped (stop_process)."""
+        # Whoever owned the clipboard before still answers for it until xclip takes it over: only a new
+        # owner is xclip's.
+        before = self.clipboard_owner()
         proc = self.spawn("xclip", [require("xclip", "xclip"), "-selection", "clipboard", "-quiet", "-i", path])
         try:
-            wait_until(lambda: proc.poll() is None
-                       and self.run("xclip", "-selection", "clipboard", "-o", "-t", "TARGETS").stdout,
+            wait_until(lambda: proc.poll() is None and self.clipboard_owner() not in (before, X.NONE),
                        15, "xclip to own the clipboard")
         except AssertionError as error:
             self.stop_process(proc)
             raise DesktopError(str(error))
         return proc
+
+    def clipboard_owner(self):
+        """The X window that owns the clipboard, or X.NONE."""
+        with contextlib.closing(xdisplay.Display(self.display)) as server:
+            owner = server.get_selection_owner(server.intern_atom("CLIPBOARD"))
+            return getattr(owner, "id", owner)
 
     def frames_windows(self):
         return self.window_manager
