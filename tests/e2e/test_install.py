@@ -212,11 +212,12 @@ class PackageTest(InstalledTree, unittest.TestCase):
         shutil.rmtree(cls.out, ignore_errors=True)
         sources = os.path.join(cls.out, "vorlenta")
         copy_sources(SOURCE, sources)
-        # The suite is what runs this; the package build need not run it again.
+        # The suite is what runs this; the package build need not run it again. It compiles on the
+        # processors this process may use, at a low priority: the desktops' suites run beside it.
         env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(
-            os.environ.get("DEB_BUILD_OPTIONS", "").split() + ["nocheck", f"parallel={os.cpu_count() or 1}"]))
-        result = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b", "-Pnocheck"], cwd=sources, env=env,
-                                capture_output=True, text=True, timeout=1500)
+            os.environ.get("DEB_BUILD_OPTIONS", "").split() + ["nocheck", f"parallel={len(os.sched_getaffinity(0))}"]))
+        result = subprocess.run(["nice", "-n", "10", "dpkg-buildpackage", "-us", "-uc", "-b", "-Pnocheck"],
+                                cwd=sources, env=env, capture_output=True, text=True, timeout=1500)
         cls.build_log = result.stdout + result.stderr
         with open(os.path.join(cls.out, "build.log"), "w", encoding="utf-8") as log:
             log.write(cls.build_log)

@@ -24,6 +24,8 @@ function(vorlenta_wine_test name program)
     set(log ${CMAKE_CURRENT_BINARY_DIR}/${name}.log)
     add_test(NAME ${name} COMMAND ${winedesktop} run ${VORLENTA_WINE_DESKTOP} ${dll_path} --log ${log}
                                   -- ${program} -o ${log},txt)
+    # The windows take the one desktop's focus: its suites take turns.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
 endfunction()
 add_test(NAME wine_desktop_start COMMAND ${winedesktop} start ${VORLENTA_WINE_DESKTOP})
 add_test(NAME wine_desktop_stop COMMAND ${winedesktop} stop ${VORLENTA_WINE_DESKTOP})

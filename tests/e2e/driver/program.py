@@ -37,7 +37,7 @@ class Program:
                 wait_until(self.status_line, 30, "the first activation to write the status line")
                 if desktop.finds_windows(env):
                     # A compositing window manager shows a new window some frames later, fading it in.
-                    wait_until(self.on_screen, 10, "the main window on screen, its status bar aqua")
+                    wait_until(self.on_screen, 30, "the main window on screen, its status bar aqua")
         except BaseException:
             self.stop()
             raise
