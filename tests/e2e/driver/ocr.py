@@ -44,7 +44,8 @@ def _read(grey, factor, allowed, block):
         argv = ["tesseract", path, "stdout", "--psm", "6" if block else "7", "-l", "eng"]
         if allowed:
             argv += ["-c", f"tessedit_char_whitelist={allowed}"]
-        said = subprocess.run(argv, capture_output=True, timeout=60)
+        # One thread: on a picture this small tesseract's others only spin, on processors the program needs.
+        said = subprocess.run(argv, capture_output=True, timeout=60, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
     if said.returncode:
         raise DesktopError(f"tesseract exited with {said.returncode}: {said.stderr.decode(errors='replace')}")
     return "\n".join(line.strip() for line in said.stdout.decode().splitlines() if line.strip())
