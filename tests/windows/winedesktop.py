@@ -237,8 +237,10 @@ def remove_display_files(display, server):
     except (OSError, ValueError):
         return
     for left in (f"/tmp/.X11-unix/X{number}", lock):
-        if os.path.lexists(left):
+        try:
             os.remove(left)
+        except FileNotFoundError:
+            pass
 
 
 def process_alive(pid):

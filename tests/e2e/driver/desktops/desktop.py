@@ -43,15 +43,37 @@ def remove_display_files(display):
     """What an X server that did not end by itself leaves behind: its socket and lock file."""
     number = display.lstrip(":")
     for left in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock"):
-        if os.path.lexists(left):
+        try:
             os.remove(left)
+        except FileNotFoundError:
+            pass  # never made, or removed meanwhile by the server of another suite, ending
+
+
+def lock_holder_alive(number):
+    """Whether the display's lock names a process still running; None where there is no lock, or one
+    that is not an X server's of ours to judge."""
+    try:
+        with open(f"/tmp/.X{number}-lock", encoding="ascii") as text:
+            os.kill(int(text.read().strip()), 0)
+    except ProcessLookupError:
+        return False
+    except (OSError, ValueError):
+        return None
+    return True
 
 
 def remove_stale_display_files():
     """The display files of every X server that has ended without removing them: killed after its grace, or
-    an Xwayland its compositor took along. A socket that no server listens on, or a lock whose process is
-    gone, is stale, as X servers themselves take it; the display of a server still running is left alone."""
+    an Xwayland its compositor took along. A lock whose process is gone, or a socket without a lock that
+    no server listens on, is stale, as X servers themselves take it. Other suites' servers start and stop
+    meanwhile: a server writes its lock before it makes its socket, so a display whose lock names a
+    running process is left alone, though its socket may not listen yet."""
+    for lock in glob.glob("/tmp/.X*-lock"):
+        number = lock[len("/tmp/.X"):-len("-lock")]
+        if lock_holder_alive(number) is False:
+            remove_display_files(number)
     for path in glob.glob("/tmp/.X11-unix/X*"):
+        number = path[len("/tmp/.X11-unix/X"):]
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
             try:
                 probe.connect(path)
@@ -60,15 +82,9 @@ def remove_stale_display_files():
                 pass
             except OSError:
                 continue  # not ours to judge
-        remove_display_files(path[len("/tmp/.X11-unix/X"):])
-    for lock in glob.glob("/tmp/.X*-lock"):
-        try:
-            with open(lock, encoding="ascii") as text:
-                os.kill(int(text.read().strip()), 0)
-        except ProcessLookupError:
-            remove_display_files(lock[len("/tmp/.X"):-len("-lock")])
-        except (OSError, ValueError):
-            continue  # a server of another user's, or not a lock an X server wrote
+        # Asked after the refusal: a server starting since has its lock by now.
+        if not os.path.lexists(f"/tmp/.X{number}-lock"):
+            remove_display_files(number)
 
 
 def extents_of(acc):
