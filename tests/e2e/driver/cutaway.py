@@ -70,12 +70,13 @@ class ShapedWindow:
                 if self.state() != before:
                     return False  # the animation moved on meanwhile
                 try:
-                    wait_until(lambda: backdrop.presses() > pressed, 1, "the desktop to get the click")
+                    # On a loaded machine the press can take over a second to come through.
+                    wait_until(lambda: backdrop.presses() > pressed, 5, "the desktop to get the click")
                     reached.append(True)
                 except AssertionError:
                     reached.append(False)
             return len(reached) >= clicks
-        wait_until(clicked_enough, 20, f"{clicks} clicks at cut-away points")
+        wait_until(clicked_enough, 60, f"{clicks} clicks at cut-away points")
         return reached
 
 
