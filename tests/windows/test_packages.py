@@ -203,6 +203,13 @@ def find_window(name):
     return result.stdout.split()[0] if result.returncode == 0 and result.stdout.split() else None
 
 
+def focus(window):
+    """The window activated, and keys go to it: a window just shown may not have the focus yet."""
+    DESKTOP.run("xdotool", "windowactivate", "--sync", window)
+    wait_until(lambda: DESKTOP.run("xdotool", "getactivewindow").stdout.decode().split() == [window], 15,
+               f"window {window} to have the focus")
+
+
 def read_window(window):
     """The texts of a window, read by OCR from the screen, at twice its size: tesseract misreads
     the dialogs' small type."""
@@ -240,13 +247,11 @@ class PackageTest(unittest.TestCase):
 
     def end_program(self, proc, window):
         """Chiudi, then Yes; the program's exit code must be 0."""
-        DESKTOP.run("xdotool", "windowactivate", "--sync", window)
-        wait_until(lambda: DESKTOP.run("xdotool", "getactivewindow").stdout.decode().split() == [window], 15,
-                   "the main window to have the focus")
+        focus(window)
         # F10 enters the menu bar at Info; Chiudi is next.
         for key in ("F10", "Right", "Return"):
             DESKTOP.key(key)
-        wait_until(lambda: find_window("Confirm"), 30, "the confirmation box")
+        focus(wait_until(lambda: find_window("Confirm"), 30, "the confirmation box"))
         DESKTOP.key("y")
         self.assertEqual(proc.wait(timeout=30), 0, "the exit code after Chiudi and Yes")
 
@@ -357,6 +362,7 @@ class Installer(PackageTest):
         setup = self.windows.start(SETUP)
         self.addCleanup(lambda: setup.poll() is None and (setup.kill(), setup.wait()))
         window = wait_until(lambda: find_window("Installazione di Vorlenta "), 60, "the installer's window")
+        focus(window)
         # The licence comes first, and nothing is installed before it is accepted.
         self.wait_for_texts(window, "Accordo di licenza", "MIT License", "Copyright (c) 2026 The Vorlenta developers",
                             "Permission is hereby granted", "Accetto")
@@ -399,13 +405,14 @@ class Installer(PackageTest):
         self.addCleanup(lambda: uninstaller.poll() is None and (uninstaller.kill(), uninstaller.wait()))
         # The window's title ends in a space; its question's box has the same title without it.
         main = wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
+        focus(main)
         DESKTOP.key("Return")  # Disinstalla
         box = wait_until(lambda: find_window("Disinstallazione di Vorlenta"), 30, "the uninstaller's question")
         # Its buttons are Windows' own, in the system's language: here Wine's English.
         self.wait_for_texts(box, "aperto", "chiudilo, poi riprova", r"Vorlenta\vorlenta.exe", "Cancel")
         self.assert_installed()
         self.end_program(proc, window)
-        DESKTOP.run("xdotool", "windowactivate", "--sync", box)
+        focus(box)
         DESKTOP.key("Return")  # Retry
         self.wait_for_texts(main, "Disinstallazione completata")
         DESKTOP.key("Return")  # Chiudi
