@@ -49,17 +49,17 @@ def remove_display_files(display):
             pass  # never made, or removed meanwhile by the server of another suite, ending
 
 
-def lock_holder_alive(number):
-    """Whether the display's lock names a process still running; None where there is no lock, or one
-    that is not an X server's of ours to judge."""
+def lock_is_stale(number):
+    """Whether the display's lock names a process that has ended. No lock, or one that is not an X
+    server's of ours to judge, is not stale."""
     try:
         with open(f"/tmp/.X{number}-lock", encoding="ascii") as text:
             os.kill(int(text.read().strip()), 0)
     except ProcessLookupError:
-        return False
+        return True
     except (OSError, ValueError):
-        return None
-    return True
+        return False
+    return False
 
 
 def remove_stale_display_files():
@@ -70,7 +70,7 @@ def remove_stale_display_files():
     running process is left alone, though its socket may not listen yet."""
     for lock in glob.glob("/tmp/.X*-lock"):
         number = lock[len("/tmp/.X"):-len("-lock")]
-        if lock_holder_alive(number) is False:
+        if lock_is_stale(number):
             remove_display_files(number)
     for path in glob.glob("/tmp/.X11-unix/X*"):
         number = path[len("/tmp/.X11-unix/X"):]
