@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/cut.h"
 
+#include "platform/shape/whole.h"
+
 #include <QWidget>
 
 namespace platform {

@@ -23,8 +23,4 @@ void PrepareForCut(QWidget* window);
 // The window cut to region, relative to the window, frame excluded.
 Cut CutToRegion(QWidget* window, const QRegion& region);
 
-// True when region leaves the window with no shape at all: one rectangle over the whole window. The animation's
-// shapes stay shapes, even covering the window; only the window made whole again has none.
-bool MakesWhole(const QWidget* window, const QRegion& region);
-
 } // namespace platform

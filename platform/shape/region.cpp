@@ -57,11 +57,6 @@ void CombineRgn(Region& destination, const Region& source1, const Region& source
     destination = source1 | source2;
 }
 
-bool MakesWhole(const QWidget* window, const QRegion& region)
-{
-    return region.rectCount() == 1 && (QRegion(window->rect()) - region).isEmpty();
-}
-
 void PrepareForWindowRgn(QWidget* window)
 {
     PrepareForCut(window);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/shape/x11shape.h"
 
-#include "platform/shape/cut.h"
+#include "platform/shape/whole.h"
 
 #include <QGuiApplication>
 #include <QWidget>
