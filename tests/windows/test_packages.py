@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from driver.screen import Screen  # noqa: E402
 from driver.texts import CAPTION  # noqa: E402
 from driver.desktops import X11Desktop  # noqa: E402
+from driver.desktops.wine import make_prefix, prefix_env  # noqa: E402
 from driver.waiting import wait_until  # noqa: E402
 
 BUILD = PROGRAM = SETUP = ZIP = None
@@ -119,15 +120,9 @@ class Windows:
 
     def __init__(self, folder):
         self.folder = folder
-        self.prefix = os.path.join(folder, "prefix")
-        home, tmp = os.path.join(folder, "home"), os.path.join(folder, "tmp")
-        os.makedirs(home)
-        os.makedirs(tmp)
-        # No Mono or Gecko installer; no desktop entries written for the links (winemenubuilder).
-        # Debian's wineserver keeps its socket under TMPDIR, and leaves the folder behind.
-        self.env = dict(DESKTOP.env, WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=", HOME=home, TMPDIR=tmp)
-        self.wine("wineboot", "--init", timeout=180, check=True)
+        self.env = prefix_env(DESKTOP.env, folder)
+        self.prefix = self.env["WINEPREFIX"]
+        make_prefix(self.env)
         # Qt 6 needs Windows 10; Debian's Wine 8 makes a prefix report Windows 7.
         self.wine("winecfg", "/v", "win10", check=True)
 

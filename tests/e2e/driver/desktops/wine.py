@@ -3,7 +3,8 @@
 """Windows as Wine gives it, on Xvfb under openbox: a 64-bit prefix of its own, made anew in
 the desktop's scratch folder, at 96 pixels per inch or at another scale (1.5: Wine's LogPixels
 144, as most Windows laptops run). Wine puts nothing on the accessibility bus: what a program
-shows is read from the X server and from the screen's pixels."""
+shows is read from the X server and from the screen's pixels. Other prefixes may be made on the
+same display (prefix_env, make_prefix): a Windows machine of their own each."""
 
 import os
 import subprocess
@@ -13,7 +14,10 @@ from .desktop import require
 from .x11 import X11Desktop
 
 # "Comic Sans MS" is the window's font, which every Windows machine has. Wine's own fallback for
-# it is read badly; Comic Neue is drawn to its measures.
+# it is read badly; Comic Neue is drawn to its measures, and listed as Wine's replacement under the
+# missing family's name Qt's font database finds the family itself. Decorated "N": the window
+# manager places and focuses the windows and Wine draws their frames, as Windows does, so that the
+# frame Qt is told of is the one on the screen.
 _SETTINGS = """\
 REGEDIT4
 
@@ -22,42 +26,68 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Control Panel\\Desktop]
 "LogPixels"=dword:{dpi:08x}
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Decorated"="{decorated}"
 """
+
+
+def prefix_env(env, folder):
+    """env with a prefix in folder/prefix: Wine keeps all it makes, its server's socket too, in
+    folder, so that nothing is left in /tmp or the home folder once that is gone."""
+    return dict(env, WINEPREFIX=os.path.join(folder, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
+                TMPDIR=folder, HOME=folder,
+                # No installers for Mono and Gecko, no menu entries for the desktop.
+                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+
+
+def make_prefix(env, scale=1, wine_frames=False):
+    """The prefix of env (prefix_env) made anew, with the window's font and the scale's pixels per inch."""
+    for tool in ("wine", "wineserver", "wineboot"):
+        require(tool, "wine")
+    run_wine(env, "wineboot", "--init", timeout=180)
+    settings = os.path.join(env["TMPDIR"], "settings.reg")
+    with open(settings, "w") as out:
+        out.write(_SETTINGS.format(dpi=round(96 * scale), decorated="N" if wine_frames else "Y"))
+    run_wine(env, "wine", "reg", "import", settings)
+
+
+def run_wine(env, *argv, timeout=60):
+    """A Wine tool run to its end in the prefix of env."""
+    try:
+        return subprocess.run(list(argv), env=env, check=True, capture_output=True, timeout=timeout)
+    except subprocess.CalledProcessError as error:
+        raise DesktopError(f"{' '.join(argv)} exited with {error.returncode}: "
+                           f"{error.stderr.decode(errors='replace')[-2000:]}") from None
 
 
 class WineDesktop(X11Desktop):
     server = "wine"
 
-    def __init__(self, scale=1):
+    def __init__(self, scale=1, wine_frames=False):
+        """wine_frames: Wine draws the windows' frames, not openbox (see _SETTINGS)."""
         super().__init__("openbox", buses=False, scale=scale)
-        self.prefix = os.path.join(self.scratch, "prefix")
+        self.wine_frames = wine_frames
+        self.prefix = None
 
     def _start(self):
-        for tool in ("wine", "wineserver", "wineboot"):
-            require(tool, "wine")
         super()._start()
-        # Wine keeps all it makes, its server's socket too, in the scratch folder: nothing is left in
-        # /tmp or the home folder once that is gone.
-        self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all", TMPDIR=self.scratch,
-                        HOME=self.scratch,
-                        # No installers for Mono and Gecko, no menu entries for the desktop.
-                        WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-        self.wine("wineboot", "--init", timeout=120)
-        settings = os.path.join(self.scratch, "settings.reg")
-        with open(settings, "w") as out:
-            out.write(_SETTINGS.format(dpi=round(96 * self.scale)))
-        self.wine("wine", "reg", "import", settings)
+        self.env = prefix_env(self.env, self.scratch)
+        self.prefix = self.env["WINEPREFIX"]
+        make_prefix(self.env, self.scale, self.wine_frames)
 
     def wine(self, *argv, timeout=60):
         """A Wine tool run to its end in the prefix."""
-        try:
-            return subprocess.run(list(argv), env=self.env, check=True, capture_output=True, timeout=timeout)
-        except subprocess.CalledProcessError as error:
-            raise DesktopError(f"{' '.join(argv)} exited with {error.returncode}: "
-                               f"{error.stderr.decode(errors='replace')[-2000:]}") from None
+        return run_wine(self.env, *argv, timeout=timeout)
+
+    def keep_server(self):
+        """One Wine server for every program run from now on, as a Windows session has it already
+        running: started apart from them, it holds no program's output open after that ends."""
+        self.wine("wineserver", "-w")  # the one that made the prefix, ended with its registry written
+        self.spawn("wineserver", ["wineserver", "--foreground", "--persistent"])
 
     def stop(self):
-        if self.env and os.path.isdir(self.prefix):
+        if self.prefix and os.path.isdir(self.prefix):
             # Every Windows process of the prefix and its server, gone before their folder goes.
             for argv in (["wineserver", "-k"], ["wineserver", "-w"]):
                 subprocess.run(argv, env=self.env, capture_output=True, timeout=30)
