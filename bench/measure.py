@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
 """Measures Vorlenta beside a bare Qt window of the same size and flags, in one
-run on one private X display, and prints the figures as one Markdown table.
+run on one private X display, and prints the figures as one Markdown table
+(report.py).
 
-    PYTHONPATH=tests/e2e measure.py BUILD_DIR [--smoke]     (as bench/run starts it)
+    python3 -m bench.measure BUILD_DIR [--smoke]     (from the top folder, as bench/run starts it)
 
 --smoke runs every measurement briefly, only to show that each still works;
 its figures mean nothing. Nothing here is judged: the table shows each figure
@@ -11,19 +12,19 @@ beside its target and says whether it was met.
 """
 
 import argparse
-import datetime
 import json
 import os
-import platform
 import re
 import statistics
 import subprocess
 import tempfile
 import time
 
-from driver.desktops.x11 import X11Desktop
-from driver.memory import resident_kb
-from driver.waiting import DesktopError, wait_until
+from bench import report
+from bench.report import BARE, BARE_TEXT, PROGRAM
+from tests.e2e.driver.desktops.x11 import X11Desktop
+from tests.e2e.driver.memory import resident_kb
+from tests.e2e.driver.waiting import DesktopError, wait_until
 
 # The core's figures are the best of interleaved repetitions: on a shared
 # machine the least disturbed run is the nearest to the code's own cost.
@@ -40,12 +41,9 @@ SMOKE.update(soak_animation=1.0, soak_about=2, soak_calculations=3, soak_noes=2)
 # Shown by the text variant of the bare window: a line of the program's own.
 SAMPLE_TEXT = "Abbiamo Calcolato fino al: 16.12.2026"
 WAKE_UP_CALLS = ("poll", "ppoll", "select", "pselect6", "epoll_wait", "epoll_pwait")
-TICK_MS = 120
 CAPTION = "    Vorlenta    "
 # Pasted whole into Edit1: no date, so Calcola ends in the error box.
 PASTE_LINE = "Vorlenta legge soltanto i primi dieci caratteri. "
-PASTE_TARGET_S = 1.0
-PASTE_MEMORY_TARGET_KB = 10 * 1024
 
 
 class Subject:
@@ -444,33 +442,38 @@ def instructions_per_call(build, scratch, benchmark, function):
     raise DesktopError(f"callgrind found no call of {function} in {benchmark}")
 
 
-# ---- the report ----------------------------------------------------------------
+def measure(build, settings):
+    """Every figure of bench/run's tables (report.linux), in one run on one private X display."""
+    probe_library = os.path.join(build, "bench", "libvorlenta_probe.so")
+    bare = os.path.join(build, "bench", "vorlenta_bare_window")
+    program = Subject(PROGRAM, [os.path.join(build, "vorlenta")])
+    figures = {}
+    with X11Desktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
+        _, _, size = start_once(desktop, probe_library, scratch, program)
+        width, height = size.split("x")
+        window = Subject(BARE, [bare, width, height])
+        text_window = Subject(BARE_TEXT, [bare, width, height, SAMPLE_TEXT])
 
-def duration(ns):
-    for unit, size in (("s", 1e9), ("ms", 1e6), ("µs", 1e3)):
-        if ns >= size:
-            return f"{ns / size:.3g} {unit}"
-    return f"{ns:.3g} ns"
-
-
-def machine():
-    model = "unknown CPU"
-    try:
-        with open("/proc/cpuinfo") as info:
-            model = next(line.split(":", 1)[1].strip() for line in info if line.startswith("model name"))
-    except (OSError, StopIteration):
-        pass
-    try:
-        with open("/etc/debian_version") as version:
-            debian = "Debian " + version.read().strip()
-    except OSError:
-        debian = platform.platform()
-    qt = subprocess.run(["pkg-config", "--modversion", "Qt6Core"], capture_output=True, text=True).stdout.strip()
-    return f"{model}, {os.cpu_count()} cores; {debian}, Linux {platform.release()}; Qt {qt or 'unknown'}"
-
-
-def verdict(met):
-    return "yes" if met else "**no**"
+        figures["times"], figures["peaks"] = start_up(desktop, probe_library, scratch, [program, window, text_window],
+                                                      settings["startup_runs"])
+        figures["idle"] = {subject.name: idle(desktop, probe_library, scratch, subject, settings["idle_settle"],
+                                              settings["idle_window"])
+                           for subject in (program, window)}
+        figures["animation"] = animation(desktop, probe_library, scratch, program, settings["animation"])
+        figures["mappings"] = {subject.name: resident_by_mapping(desktop, probe_library, scratch, subject)
+                               for subject in (program, text_window)}
+        # Each figure the median over fresh processes.
+        figures["pastes"] = {megabytes: [statistics.median(runs) for runs in
+                                         zip(*(paste(desktop, probe_library, scratch, program, megabytes)
+                                               for _ in range(settings["paste_runs"])))]
+                             for megabytes in settings["paste_mb"]}
+        figures["soak"] = soak(desktop, probe_library, scratch, program, settings)
+        # Last: the tick benchmark leaves the X server busy for a while.
+        figures["core"] = benchmarks(desktop, build, settings["bench_args"])
+        figures["instructions"] = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}",
+                                                               "core::CountAgeDays(")
+                                   for span in (1, 100, 9999)}
+    return figures
 
 
 def main():
@@ -479,132 +482,7 @@ def main():
     parser.add_argument("--smoke", action="store_true")
     options = parser.parse_args()
     settings = SMOKE if options.smoke else FULL
-    build = os.path.abspath(options.build)
-    probe_library = os.path.join(build, "bench", "libvorlenta_probe.so")
-    bare = os.path.join(build, "bench", "vorlenta_bare_window")
-    program = Subject("Vorlenta", [os.path.join(build, "vorlenta")])
-
-    rows = []
-    with X11Desktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
-        _, _, size = start_once(desktop, probe_library, scratch, program)
-        width, height = size.split("x")
-        window = Subject("Bare window", [bare, width, height])
-        text_window = Subject("Bare window with text", [bare, width, height, SAMPLE_TEXT])
-
-        times, peaks = start_up(desktop, probe_library, scratch, [program, window, text_window],
-                                settings["startup_runs"])
-        idle_figures = {subject.name: idle(desktop, probe_library, scratch, subject, settings["idle_settle"],
-                                           settings["idle_window"])
-                        for subject in (program, window)}
-        median, p95, rss_start, rss_end = animation(desktop, probe_library, scratch, program, settings["animation"])
-        mappings = {subject.name: resident_by_mapping(desktop, probe_library, scratch, subject)
-                    for subject in (program, text_window)}
-        # Each figure the median over fresh processes.
-        pastes = {megabytes: [statistics.median(figures) for figures in
-                              zip(*(paste(desktop, probe_library, scratch, program, megabytes)
-                                    for _ in range(settings["paste_runs"])))]
-                  for megabytes in settings["paste_mb"]}
-        soak_rows = soak(desktop, probe_library, scratch, program, settings)
-        # Last: the tick benchmark leaves the X server busy for a while.
-        core = benchmarks(desktop, build, settings["bench_args"])
-        instructions = {span: instructions_per_call(build, scratch, f"BM_CountAgeDays/{span}", "core::CountAgeDays(")
-                        for span in (1, 100, 9999)}
-
-    def ratio(ours, theirs):
-        # Within each round, then the median: the machine's slow spells touch both sides of a round alike.
-        return statistics.median(a / b for a, b in zip(ours, theirs))
-
-    def ratio_row(what, ours, theirs, show, target, limit):
-        within = ratio(ours, theirs)
-        rows.append((what, show(statistics.median(ours)), show(statistics.median(theirs)), f"{within:.2f}",
-                     target, verdict(within <= limit)))
-
-    for name, what in (("BM_DecodeDateText", '`DecodeDateText` of "03/11/2007"'),
-                       ("BM_DecodeDateTextFails", '`DecodeDateText` of "03/11/07" (throws)'),
-                       ("BM_AgeLine", "`AgeLine`"),
-                       ("BM_Timer1Tick", "One animation tick: regions and `SetWindowRgn`")):
-        rows.append((what, duration(core[name]), "", "", "", ""))
-    for span in (1, 100, 9999):
-        figure = f"{duration(core[f'BM_CountAgeDays/{span}'])}; {instructions[span]:.0f} instructions"
-        if span == 1:
-            rows.append(("`CountAgeDays`, 1 year", figure, "", "", "", ""))
-            continue
-        time_ratio = core[f"BM_CountAgeDays/{span}"] / core["BM_CountAgeDays/1"]
-        count_ratio = instructions[span] / instructions[1]
-        rows.append((f"`CountAgeDays`, {span} years", figure, "",
-                     f"{time_ratio:.2f} × 1 year's time, {count_ratio:.2f} × its instructions",
-                     "≤ 1 year's, beyond noise", verdict(count_ratio <= 1.0)))
-
-    runs = settings["startup_runs"]
-    ratio_row(f"Start-up to first frame, median of {runs} (ratio: median within rounds)", times[program.name], times[window.name],
-              lambda ms: f"{ms:.1f} ms", "≤ 1.10", 1.10)
-    ratio_row(f"Peak resident memory, median of {runs}", peaks[program.name], peaks[window.name],
-              lambda kb: f"{kb / 1024:.1f} MiB", "≤ 1.10", 1.10)
-    for what, figures, show in (("Start-up, bare window showing one line of text", times,
-                                 lambda ms: f"{ms:.1f} ms"),
-                                ("Peak memory, bare window showing one line of text", peaks,
-                                 lambda kb: f"{kb / 1024:.1f} MiB")):
-        floor = figures[text_window.name]
-        rows.append((what, show(statistics.median(floor)), show(statistics.median(figures[window.name])),
-                     f"{ratio(floor, figures[window.name]):.2f}; Vorlenta {ratio(figures[program.name], floor):.2f}"
-                     " × this", "the toolkit's floor for text", ""))
-
-    ours, theirs = idle_figures[program.name], idle_figures[window.name]
-    rows.append(("Idle: waits in poll and the like, per 10 s", f"{ours[0]:.0f}", f"{theirs[0]:.0f}", "",
-                 "≤ bare window", verdict(ours[0] <= theirs[0])))
-    rows.append(("Idle: system calls, per 10 s", f"{ours[1]:.0f}", f"{theirs[1]:.0f}", "", "", ""))
-    rows.append(("Idle: timer events, per 10 s", f"{ours[2]:.0f}", f"{theirs[2]:.0f}", "", "≤ bare window",
-                 verdict(ours[2] <= theirs[2])))
-
-    seconds = settings["animation"]
-    rows.append((f"Tick interval, median over {seconds:g} s", f"{median:.1f} ms", "", "", f"{TICK_MS} ± 6 ms",
-                 verdict(abs(median - TICK_MS) <= 6)))
-    rows.append((f"Tick interval, 95th percentile", f"{p95:.1f} ms", "", "", "< 140 ms", verdict(p95 < 140)))
-    growth = rss_end - rss_start
-    rows.append((f"Resident memory, start → end of {seconds:g} s",
-                 f"{rss_start / 1024:.1f} → {rss_end / 1024:.1f} MiB",
-                 "", f"{growth:+d} kB", "no growth beyond noise (64 kB)", verdict(growth <= 64)))
-
-    for megabytes, (paste_s, transfer_s, calcola_s, before, peak, final) in pastes.items():
-        rows.append((f"Paste of {megabytes} MB into `Edit1`: Ctrl+V until it answers again, "
-                     f"median of {settings['paste_runs']}", f"{paste_s:.3g} s", "", "",
-                     f"< {PASTE_TARGET_S:g} s", verdict(paste_s < PASTE_TARGET_S)))
-        rows.append((f"Paste of {megabytes} MB: `xclip -o` reading the same clipboard, the transfer alone",
-                     f"{transfer_s:.3g} s", "", f"the paste {paste_s / transfer_s:.2f} × this", "", ""))
-        rows.append((f"Paste of {megabytes} MB: Calcola until the error box is painted", f"{calcola_s:.3g} s", "", "",
-                     f"< {PASTE_TARGET_S:g} s", verdict(calcola_s < PASTE_TARGET_S)))
-        rows.append((f"Paste of {megabytes} MB: resident memory before → peak → after OK and a good date",
-                     f"{before / 1024:.1f} → {peak / 1024:.1f} → {final / 1024:.1f} MiB", "",
-                     f"{final - before:+d} kB", f"final within {PASTE_MEMORY_TARGET_KB // 1024} MB of before",
-                     verdict(abs(final - before) <= PASTE_MEMORY_TARGET_KB)))
-
-    print(f"Measured {datetime.date.today().isoformat()} on {machine()}; Xvfb with openbox"
-          + (" (smoke run: each measurement only shown to work; its figures too brief to judge)"
-             if options.smoke else "") + ".\n")
-    header = ("Measure", "Vorlenta", "Bare window", "Ratio", "Target", "Met")
-    # Targets are judged on the real run only.
-    columns = 4 if options.smoke else len(header)
-    print("| " + " | ".join(header[:columns]) + " |")
-    print("|" + "|".join("---" for _ in header[:columns]) + "|")
-    for row in rows:
-        print("| " + " | ".join(row[:columns]) + " |")
-
-    print("\nOne process soaked, each phase from its start (after a first round) to its end: resident memory, "
-          "open descriptors, X resources held (the X-Resource extension's count) and their pixmaps' bytes.\n")
-    header = ("Phase", "Resident memory", "Descriptors", "X resources", "Pixmap bytes")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "|".join("---" for _ in header) + "|")
-    for what, start, end in soak_rows:
-        print(f"| {what} | {start['rss'] / 1024:.1f} → {end['rss'] / 1024:.1f} MiB ({end['rss'] - start['rss']:+d} kB) "
-              f"| {start['fds']} → {end['fds']} | {start['x']} → {end['x']} | {start['pixmaps']} → {end['pixmaps']} |")
-
-    ours, theirs = mappings[program.name], mappings[text_window.name]
-    print(f"\nWhere Vorlenta's resident memory, a second after its first frame, exceeds the bare window's "
-          f"with text ({sum(ours.values()) / 1024:.1f} against {sum(theirs.values()) / 1024:.1f} MiB):\n")
-    for name in sorted(set(ours) | set(theirs), key=lambda key: theirs.get(key, 0) - ours.get(key, 0)):
-        more = ours.get(name, 0) - theirs.get(name, 0)
-        if more >= 64:
-            print(f"- `{name}`: {more} kB more ({ours.get(name, 0)} against {theirs.get(name, 0)} kB)")
+    report.linux(measure(os.path.abspath(options.build), settings), settings, options.smoke)
 
 
 if __name__ == "__main__":

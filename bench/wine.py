@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
 """Measures the Windows program under Wine beside a bare Qt window cross-built the same way (the same
-menu bar and status bar, the same size), and prints the figures as one Markdown table.
+menu bar and status bar, the same size), and prints the figures as one Markdown table (report.py).
 
-    PYTHONPATH=tests/e2e wine.py FOLDER BARE_WINDOW_EXE [--smoke]     (as bench/windows starts it)
+    python3 -m bench.wine FOLDER BARE_WINDOW_EXE [--smoke]     (from the top folder, as bench/windows starts it)
 
 FOLDER is the program's folder (scripts/windows). The bare window runs from a copy of that folder, so
 that both load the very same DLLs and plugins, while the folder itself holds only what the program
@@ -12,22 +12,20 @@ nothing. Nothing here is judged.
 """
 
 import argparse
-import datetime
 import os
 import shutil
-import statistics
 import subprocess
 import tempfile
 import time
 
 from Xlib import X
 
-from driver.desktops.wine import WineDesktop
-from driver.memory import resident_kb
-from driver.waiting import DesktopError, wait_until
-from driver.xserver import XServer
-
-from measure import machine
+from bench import report
+from bench.report import BARE, PROGRAM
+from tests.e2e.driver.desktops.wine import WineDesktop
+from tests.e2e.driver.memory import resident_kb
+from tests.e2e.driver.waiting import DesktopError, wait_until
+from tests.e2e.driver.xserver import XServer
 
 FULL = dict(rounds=15)
 SMOKE = dict(rounds=1)
@@ -110,50 +108,31 @@ def wine_version():
     return subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout.strip()
 
 
+def measure(folder, bare, rounds):
+    """Every figure of bench/windows's table (report.windows), in one run on one Wine desktop."""
+    program = Subject(PROGRAM, os.path.join(folder, "vorlenta.exe"))
+    with WineDesktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
+        # One Wine server and its services for every round, as a Windows session has them already running.
+        desktop.keep_server()
+        x = XServer(desktop.display)
+        try:
+            _, _, (width, height) = start_once(desktop, x, program)
+            window = Subject(BARE, copy_beside(folder, bare, scratch), ["--menus", str(width), str(height)])
+            times, peaks = start_up(desktop, x, [program, window], rounds)
+        finally:
+            x.close()
+    return {"times": times, "peaks": peaks, "size": (width, height), "wine": wine_version()}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
     parser.add_argument("bare")
     parser.add_argument("--smoke", action="store_true")
     options = parser.parse_args()
-    settings = SMOKE if options.smoke else FULL
-    program = Subject("Vorlenta", os.path.join(os.path.abspath(options.folder), "vorlenta.exe"))
-
-    with WineDesktop() as desktop, tempfile.TemporaryDirectory(prefix="vorlenta-bench-") as scratch:
-        # One Wine server and its services for every round, as a Windows session has them already running.
-        desktop.wine("wineserver", "-w")  # the one that made the prefix, ended
-        desktop.spawn("wineserver", ["wineserver", "--foreground", "--persistent"], env=desktop.env)
-        x = XServer(desktop.display)
-        try:
-            _, _, (width, height) = start_once(desktop, x, program)
-            window = Subject("Bare window", copy_beside(options.folder, os.path.abspath(options.bare), scratch),
-                             ["--menus", str(width), str(height)])
-            times, peaks = start_up(desktop, x, [program, window], settings["rounds"])
-        finally:
-            x.close()
-
-    def ratio(ours, theirs):
-        # Within each round, then the median: the machine's slow spells touch both sides of a round alike.
-        return statistics.median(a / b for a, b in zip(ours, theirs))
-
-    rounds = settings["rounds"]
-    rows = []
-    for what, figures, show in ((f"Start-up to first frame, median of {rounds} (ratio: median within rounds)",
-                                 times, lambda ms: f"{ms:.0f} ms"),
-                                (f"Peak resident memory of the Wine process, median of {rounds}",
-                                 peaks, lambda kb: f"{kb / 1024:.1f} MiB")):
-        ours, theirs = figures[program.name], figures[window.name]
-        rows.append((what, show(statistics.median(ours)), show(statistics.median(theirs)),
-                     f"{ratio(ours, theirs):.2f}"))
-
-    print(f"Measured {datetime.date.today().isoformat()} on {machine()}; {wine_version()} (64-bit prefix) "
-          f"on Xvfb with openbox; windows of {width} × {height}"
-          + (" (smoke run: each measurement only shown to work; its figures too brief to judge)"
-             if options.smoke else "") + ".\n")
-    print("| Measure | Vorlenta.exe | Bare window | Ratio |")
-    print("|---|---|---|---|")
-    for row in rows:
-        print("| " + " | ".join(row) + " |")
+    rounds = (SMOKE if options.smoke else FULL)["rounds"]
+    report.windows(measure(os.path.abspath(options.folder), os.path.abspath(options.bare), rounds), rounds,
+                   options.smoke)
 
 
 if __name__ == "__main__":
