@@ -8,6 +8,7 @@
 #include "platform/access/contrast.h"
 #include "platform/access/keyboard.h"
 #include "platform/access/statuspanel.h"
+#include "platform/access/systemcolours.h"
 #include "platform/boxes/messagebox.h"
 #include "platform/boxes/placement.h"
 #include "platform/runtime/activation.h"
@@ -73,13 +74,14 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
+    FormColour = palette().color(QPalette::Window);
     // In this order: the colours need the status panel, the scaling measures the fonts set before it, and
     // FormCreate finds everything it touches made.
     SetupWindow();
     PairResultRows();
     SetupFonts();
     SetupStatusPanel();
-    SetupColours();
+    platform::FollowSystemColours(this, [this] { SetupColours(); });
     SetupTimer();
     ResultsAnnouncement = new platform::Announcement(this);
     // The results reached from where the focus is, with or without moving it.
@@ -129,9 +131,6 @@ void TMain::SetupFonts()
     windowFont.setPixelSize(FontPixelHeight);
     setFont(windowFont);
     MainMenu1->setFont(SystemFont("QMenuBar"));
-    QPalette menuPalette = QApplication::palette(MainMenu1);
-    menuPalette.setResolveMask(~QPalette::ResolveMask(0));
-    MainMenu1->setPalette(menuPalette);
     StatusBar1->setFont(SystemFont("QStatusBar"));
 }
 
@@ -146,13 +145,19 @@ void TMain::SetupStatusPanel()
 
 void TMain::SetupColours()
 {
+    platform::Recolour(this, FormColour);
+    // The menu bar in the system's own, not the window's.
+    QPalette menuPalette = QApplication::palette(MainMenu1);
+    menuPalette.setResolveMask(~QPalette::ResolveMask(0));
+    MainMenu1->setPalette(menuPalette);
     QList<QLabel*> labels{Label2, StatusPanel0};
     for (const ResultRow& row : ResultRows()) {
-        QPalette palette = row.value->palette();
-        palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Light));
-        row.value->setPalette(palette);
+        platform::Recolour(row.heading);
+        platform::Recolour(row.value, QApplication::palette().color(QPalette::Light)); // the button highlight
         labels << row.heading << row.value;
     }
+    for (QWidget* widget : std::initializer_list<QWidget*>{Label2, StatusPanel0, Edit1})
+        platform::Recolour(widget);
     // The window's colours are fixed, the text colours the scheme's: a dark scheme's light text would vanish.
     for (QLabel* label : labels)
         platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window);

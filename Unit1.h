@@ -9,6 +9,7 @@
 #include "platform/access/statuspanel.h"
 #include "ui_Unit1.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -70,6 +71,7 @@ private:
     void PairResultRows();
     void SetupFonts();
     void SetupStatusPanel();
+    // Anew whenever the system's colours change: the window's own, or the system's under high contrast.
     void SetupColours();
     void SetupTimer();
     void ScaleToFont();
@@ -81,6 +83,7 @@ private:
     void AnnounceResults();
     void ConnectSession();
 
+    QColor FormColour; // Color, as the form describes it
     bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to
     bool EndingWithSession = false; // and the session is ending the program
 };

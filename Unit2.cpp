@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "platform/access/accessibledialog.h"
 #include "platform/access/contrast.h"
+#include "platform/access/systemcolours.h"
 #include "platform/boxes/placement.h"
 #include "platform/boxes/stayabove.h"
 #include "platform/runtime/activation.h"
@@ -26,6 +27,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     AboutBox = this;
     platform::ReadAsMessageBox(staticMetaObject); // before anything can ask for its interface
     setupUi(this);
+    const QColor formColour = palette().color(QPalette::Window); // Color, as the form describes it
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     // The window system keeps it in front and takes no close request to the main window while it is up.
@@ -40,8 +42,15 @@ TAboutBox::TAboutBox(QWidget* parent)
         QFont labelFont = label->font();
         labelFont.setPixelSize(13);
         label->setFont(labelFont);
-        platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window); // on the fixed aqua
     }
+    // Anew whenever the system's colours change: the box's own, or the system's under high contrast.
+    platform::FollowSystemColours(this, [this, formColour, labels] {
+        platform::Recolour(this, formColour);
+        for (QLabel* label : labels) {
+            platform::Recolour(label);
+            platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window); // on the fixed aqua
+        }
+    });
     platform::ScaleForm(this, DesignTextHeight);
     for (QLabel* label : labels) {
         if (label != ProgramIcon && !label->wordWrap())

@@ -95,26 +95,40 @@ void TestReadableColours::underScheme_data()
 {
     QTest::addColumn<QString>("scheme"); // a qt6ct colour scheme; empty: the default palette
     QTest::addColumn<bool>("recoloured"); // some text was not readable in the scheme's colour
+    // Taken while the program runs, which started under another: darker's for the default, the default's for
+    // darker's.
+    QTest::addColumn<bool>("whileRunning");
 
-    QTest::newRow("default") << QString() << false;
-    QTest::newRow("darker") << "/usr/share/qt6ct/colors/darker.conf" << true;
-    QTest::newRow("waves, grey text") << "/usr/share/qt6ct/colors/waves.conf" << true;
-    QTest::newRow("airy, light") << "/usr/share/qt6ct/colors/airy.conf" << false;
+    const QString darker = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
+    QTest::newRow("default") << QString() << false << false;
+    QTest::newRow("darker") << darker << true << false;
+    QTest::newRow("waves, grey text") << "/usr/share/qt6ct/colors/waves.conf" << true << false;
+    QTest::newRow("airy, light") << "/usr/share/qt6ct/colors/airy.conf" << false << false;
+    QTest::newRow("darker, while running") << darker << true << true;
+    QTest::newRow("default, while running") << QString() << false << true;
 }
 
 void TestReadableColours::underScheme()
 {
     QFETCH(QString, scheme);
     QFETCH(bool, recoloured);
+    QFETCH(bool, whileRunning);
 
-    if (!scheme.isEmpty() && !QFile::exists(scheme))
-        QFAIL(qPrintable(scheme + QStringLiteral(" is missing: install qt6ct (scripts/deps)")));
+    const QString darker = QStringLiteral("/usr/share/qt6ct/colors/darker.conf");
+    for (const QString& file : {scheme, darker}) {
+        if (!file.isEmpty() && !QFile::exists(file))
+            QFAIL(qPrintable(file + QStringLiteral(" is missing: install qt6ct (scripts/deps)")));
+    }
     const QPalette palette = scheme.isEmpty() ? m_default : SchemePalette(scheme);
-    QApplication::setPalette(palette);
+    QApplication::setPalette(whileRunning ? (scheme.isEmpty() ? SchemePalette(darker) : m_default) : palette);
     QVERIFY(m_program.Start(Today));
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
     QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    if (whileRunning) {
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents(); // the windows' colours are set anew once the change is through
+    }
     Main->Edit1->deselect(); // a selection is drawn in the scheme's own pair, as in every program
 
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
