@@ -12,7 +12,9 @@ run each test through "run"; other tests may hold one as a context manager:
     with WineDesktop(folder) as desktop:
         subprocess.run(desktop.command(["vorlenta.exe"]), env=desktop.environment())
 
-    winedesktop.py start FOLDER                  makes the desktop, leaves it running
+    winedesktop.py start FOLDER [--uia-standin DLL]
+                                                 makes the desktop, leaves it running (DLL: the logging
+                                                 stand-in for uiautomationcore.dll, put in its prefix)
     winedesktop.py run FOLDER [--path DIR]... [--log FILE] -- PROGRAM [ARG]...
                                                  runs a Windows program there (DIR: on its DLL search path;
                                                  FILE: its log, printed once it has ended)
@@ -28,6 +30,9 @@ import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from driver.uiastandin import install_uia_standin  # noqa: E402 (found through the path above)
 
 # Wine's own stand-in for a font it lacks: the replacement is listed under the
 # missing family's name, so that Qt's font database finds the family itself.
@@ -55,8 +60,9 @@ def wait_for(condition, timeout, what):
 
 
 class WineDesktop:
-    def __init__(self, folder):
+    def __init__(self, folder, uia_standin=None):
         self.folder = os.path.abspath(folder)
+        self.uia_standin = uia_standin
         self.state_file = os.path.join(self.folder, "desktop.json")
         self.state = None
 
@@ -154,6 +160,8 @@ class WineDesktop:
                 f.write(f'"{name}"="{value}"\n')
         subprocess.run(["wine", "regedit", "/S", windows_path(registry)], env=environment, check=True,
                        stdin=subprocess.DEVNULL, stdout=log, stderr=log, timeout=STARTUP_TIMEOUT)
+        if self.uia_standin:
+            install_uia_standin(self.uia_standin, environment)
         # The registry is written out, and the prefix settled, once the server is gone.
         subprocess.run(["wineserver", "-w"], env=environment, check=True, timeout=STARTUP_TIMEOUT)
 
@@ -266,7 +274,9 @@ def main():
         ours, program = ours[:at], ours[at + 1:]
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     commands = parser.add_subparsers(dest="action", required=True)
-    commands.add_parser("start").add_argument("folder")
+    start = commands.add_parser("start")
+    start.add_argument("folder")
+    start.add_argument("--uia-standin", help="the logging stand-in for uiautomationcore.dll, put in the prefix")
     commands.add_parser("stop").add_argument("folder")
     run = commands.add_parser("run")
     run.add_argument("folder")
@@ -274,7 +284,7 @@ def main():
     run.add_argument("--log", help="a file the program writes its log to, passed on once it has ended")
     arguments = parser.parse_args(ours)
 
-    desktop = WineDesktop(arguments.folder)
+    desktop = WineDesktop(arguments.folder, getattr(arguments, "uia_standin", None))
     if arguments.action == "start":
         desktop.start()
     elif arguments.action == "stop":
