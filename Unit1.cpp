@@ -7,8 +7,10 @@
 #include "platform/access/accessiblelabel.h"
 #include "platform/access/contrast.h"
 #include "platform/access/keyboard.h"
+#include "platform/access/readingorder.h"
 #include "platform/access/statuspanel.h"
 #include "platform/access/systemcolours.h"
+#include "platform/access/valuename.h"
 #include "platform/boxes/messagebox.h"
 #include "platform/boxes/placement.h"
 #include "platform/runtime/activation.h"
@@ -90,6 +92,7 @@ TMain::TMain(QWidget* parent)
         values.append(row.value);
     for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Button1})
         platform::DescribeWithValues(control, values);
+    platform::ReadInOrderSeen(ClientArea);
     ScaleToFont();
     ConnectHandlers();
 
@@ -258,7 +261,7 @@ void TMain::AnnounceResults()
 {
     QStringList sentences;
     for (const ResultRow& row : ResultRows())
-        sentences.append(row.heading->text() + QLatin1Char(' ') + row.value->text());
+        sentences.append(platform::HeadedValue(row.heading->text(), row.value->text()));
     ResultsAnnouncement->announce(sentences.join(QStringLiteral(". ")));
 }
 

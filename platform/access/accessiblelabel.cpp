@@ -3,6 +3,7 @@
 #include "platform/access/accessiblelabel.h"
 
 #include "platform/access/accessibletext.h"
+#include "platform/access/valuename.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -33,7 +34,7 @@ public:
     {
         switch (kind) {
         case QAccessible::Name:
-            return widget()->accessibleName().isEmpty() ? shown() : widget()->accessibleName();
+            return ValueLabelName(widget()->accessibleName(), shown());
         case QAccessible::Value:
             return shown();
         default:
@@ -147,7 +148,7 @@ QString DescriptionWithValues(const QWidget* widget, const QString& description)
         parts.append(description);
     for (const QPointer<AccessibleLabel>& label : Describing().value(widget)) {
         if (label && !label->text().isEmpty())
-            parts.append(label->accessibleName() + QLatin1Char(' ') + label->text());
+            parts.append(HeadedValue(label->accessibleName(), label->text()));
     }
     return parts.join(QStringLiteral(". "));
 }

@@ -9,8 +9,9 @@
 namespace platform {
 
 // A label that shows a value under a heading. Assistive technology names it
-// by its accessibleName (the heading) and reads what it shows through the
-// text interface, where a plain QLabel would give its text as its name.
+// by its accessibleName (the heading; on Windows the heading and the value,
+// valuename.h) and reads what it shows through the text interface, where a
+// plain QLabel would give its text as its name.
 class AccessibleLabel : public QLabel {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/access/announcement.h"
 
+#include "platform/access/announcementevent.h"
+
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QPointer>
@@ -74,8 +76,7 @@ QWidget* Announcement::window() const
 void Announcement::announce(const QString& sentence)
 {
     m_sentence = sentence;
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    RaiseAnnouncement(this, sentence);
 }
 
 } // namespace platform

@@ -11,9 +11,9 @@ namespace platform {
 
 // A sentence told to assistive technology without changing what the window
 // shows or where the focus is: an accessible notification of the window, with
-// the sentence as its name, shown anew each time. Screen readers speak a
-// notification as it appears; a changed label they leave unspoken unless it
-// has the focus.
+// the sentence as its name, raised anew each time (announcementevent.h).
+// Screen readers speak a notification as it appears; a changed label they
+// leave unspoken unless it has the focus.
 class Announcement : public QObject {
     Q_OBJECT
 public:

@@ -5,7 +5,9 @@
 One process, started apart by "start" ("hold"), holds it until "stop": what the desktop starts ends
 with the process that started it. Each test runs its Windows program there through "run".
 
-    wine_desktop.py start FOLDER                 makes the desktop, leaves it running
+    wine_desktop.py start FOLDER [--uia-standin DLL]
+                                                 makes the desktop, leaves it running (DLL: the logging
+                                                 stand-in for uiautomationcore.dll, put in its prefix)
     wine_desktop.py run FOLDER [--path DIR]... [--log FILE] -- PROGRAM [ARG]...
                                                  runs a Windows program there (DIR: on its DLL search path;
                                                  FILE: its log, printed once it has ended)
@@ -39,11 +41,11 @@ def log_path(folder):
     return os.path.join(folder, "desktop.log")
 
 
-def hold(folder):
+def hold(folder, uia_standin=None):
     """Starts the desktop, tells its environment, and holds it until SIGTERM."""
     signal.signal(signal.SIGTERM, signal.default_int_handler)
     # The Qt Test suites check the frames Qt is told of against the screen: Wine draws them, as Windows does.
-    desktop = WineDesktop(wine_frames=True)
+    desktop = WineDesktop(wine_frames=True, uia_standin=uia_standin)
     try:
         desktop.start()
         desktop.keep_server()
@@ -72,18 +74,20 @@ def holding(pid, folder):
             if stat.read().rpartition(")")[2].split()[0] == "Z":
                 return False
         with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-            return cmdline.read().split(b"\0")[-3:-1] == [b"hold", os.fsencode(folder)]
+            argv = cmdline.read().split(b"\0")[:-1]
+        return b"hold" in argv and argv[-1] == os.fsencode(folder)
     except FileNotFoundError:
         return False
 
 
-def start(folder):
+def start(folder, uia_standin=None):
     stop(folder)  # what an interrupted run left holding its desktop
     os.makedirs(folder)
     # Its own session, and no output of CTest's held: CTest waits for the end of a test's output. Its temporary
     # files in the folder, so that stop removes whatever it leaves.
     with open(log_path(folder), "wb") as log:
-        holder = subprocess.Popen([sys.executable, "-B", os.path.abspath(__file__), "hold", folder],
+        standin = ["--uia-standin", os.path.abspath(uia_standin)] if uia_standin else []
+        holder = subprocess.Popen([sys.executable, "-B", os.path.abspath(__file__), "hold", *standin, folder],
                                   env=dict(os.environ, TMPDIR=folder), stdin=subprocess.DEVNULL, stdout=log,
                                   stderr=subprocess.STDOUT, start_new_session=True)
 
@@ -164,7 +168,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     commands = parser.add_subparsers(dest="action", required=True)
     for action in ("start", "stop", "hold"):
-        commands.add_parser(action).add_argument("folder")
+        command = commands.add_parser(action)
+        command.add_argument("folder")
+        if action != "stop":
+            command.add_argument("--uia-standin", help="the logging stand-in for uiautomationcore.dll, put in the prefix")
     run_parser = commands.add_parser("run")
     run_parser.add_argument("folder")
     run_parser.add_argument("--path", action="append", default=[])
@@ -173,11 +180,11 @@ def main():
     folder = os.path.abspath(arguments.folder)
 
     if arguments.action == "start":
-        start(folder)
+        start(folder, arguments.uia_standin)
     elif arguments.action == "stop":
         stop(folder)
     elif arguments.action == "hold":
-        hold(folder)
+        hold(folder, arguments.uia_standin)
     else:
         if not program:
             parser.error("run: no program given after --")

@@ -29,7 +29,10 @@ function(vorlenta_wine_test name program)
     # The windows take the one desktop's focus: its suites take turns.
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_desktop)
 endfunction()
-add_test(NAME wine_desktop_start COMMAND ${wine_desktop} start ${VORLENTA_WINE_DESKTOP})
+# Its prefix with the logging stand-in for uiautomationcore.dll (uiastandin/), which only a suite that asks for
+# a window's elements wakes.
+add_test(NAME wine_desktop_start COMMAND ${wine_desktop} start ${VORLENTA_WINE_DESKTOP}
+                                         --uia-standin $<TARGET_FILE:uiastandin>)
 add_test(NAME wine_desktop_stop COMMAND ${wine_desktop} stop ${VORLENTA_WINE_DESKTOP})
 set_tests_properties(wine_desktop_start PROPERTIES FIXTURES_SETUP wine_desktop TIMEOUT 180)
 set_tests_properties(wine_desktop_stop PROPERTIES FIXTURES_CLEANUP wine_desktop TIMEOUT 60)

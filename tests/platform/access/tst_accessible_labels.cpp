@@ -60,10 +60,17 @@ void TestAccessibleLabels::names_data()
     QTest::addColumn<QString>("accessibleName");
     QTest::addColumn<int>("role");
 
+    // No value shown yet. On Windows a value is named by its heading and itself, and so nothing yet; elsewhere by
+    // its heading.
+#ifdef VORLENTA_VALUE_NAMED_WITH_IT
+    const bool headingAlone = false;
+#else
+    const bool headingAlone = true;
+#endif
     // clang-format off
-    QTest::newRow("age line") << "Label6" << "La tua età  :" << int(QAccessible::StaticText);
-    QTest::newRow("days") << "Label5" << "La tua età in giorni :" << int(QAccessible::StaticText);
-    QTest::newRow("hours") << "Label4" << "La tua età in ore :" << int(QAccessible::StaticText);
+    QTest::newRow("age line") << "Label6" << (headingAlone ? "La tua età  :" : "") << int(QAccessible::StaticText);
+    QTest::newRow("days") << "Label5" << (headingAlone ? "La tua età in giorni :" : "") << int(QAccessible::StaticText);
+    QTest::newRow("hours") << "Label4" << (headingAlone ? "La tua età in ore :" : "") << int(QAccessible::StaticText);
     QTest::newRow("entry") << "Edit1" << "La tua data di nascita : " << int(QAccessible::EditableText);
     // clang-format on
     // A heading keeps Qt's own reading: its caption is its name.

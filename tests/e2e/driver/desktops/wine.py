@@ -10,6 +10,7 @@ import os
 import subprocess
 
 from ..waiting import DesktopError
+from ..uiastandin import install_uia_standin
 from .desktop import require
 from .x11 import X11Desktop
 
@@ -41,8 +42,9 @@ def prefix_env(env, folder):
                 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
 
 
-def make_prefix(env, scale=1, wine_frames=False):
-    """The prefix of env (prefix_env) made anew, with the window's font and the scale's pixels per inch."""
+def make_prefix(env, scale=1, wine_frames=False, uia_standin=None):
+    """The prefix of env (prefix_env) made anew, with the window's font and the scale's pixels per inch, and
+    uia_standin, when given, in place of Wine's uiautomationcore.dll."""
     for tool in ("wine", "wineserver", "wineboot"):
         require(tool, "wine")
     run_wine(env, "wineboot", "--init", timeout=180)
@@ -50,6 +52,8 @@ def make_prefix(env, scale=1, wine_frames=False):
     with open(settings, "w") as out:
         out.write(_SETTINGS.format(dpi=round(96 * scale), decorated="N" if wine_frames else "Y"))
     run_wine(env, "wine", "reg", "import", settings)
+    if uia_standin:
+        install_uia_standin(uia_standin, env)
 
 
 def run_wine(env, *argv, timeout=60):
@@ -64,17 +68,19 @@ def run_wine(env, *argv, timeout=60):
 class WineDesktop(X11Desktop):
     server = "wine"
 
-    def __init__(self, scale=1, wine_frames=False):
-        """wine_frames: Wine draws the windows' frames, not openbox (see _SETTINGS)."""
+    def __init__(self, scale=1, wine_frames=False, uia_standin=None):
+        """wine_frames: Wine draws the windows' frames, not openbox (see _SETTINGS); uia_standin: the
+        logging stand-in for uiautomationcore.dll, put in the prefix."""
         super().__init__("openbox", buses=False, scale=scale)
         self.wine_frames = wine_frames
+        self.uia_standin = uia_standin
         self.prefix = None
 
     def _start(self):
         super()._start()
         self.env = prefix_env(self.env, self.scratch)
         self.prefix = self.env["WINEPREFIX"]
-        make_prefix(self.env, self.scale, self.wine_frames)
+        make_prefix(self.env, self.scale, self.wine_frames, self.uia_standin)
 
     def wine(self, *argv, timeout=60):
         """A Wine tool run to its end in the prefix."""

@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 The Vorlenta developers
+# SPDX-License-Identifier: MIT
+# The stand-in's exports: its own, and every other export of Wine's uiautomationcore.dll forwarded to that DLL
+# under the name it has beside the stand-in.
+#   cmake -DOBJDUMP=... -DWINE_DLL=... -DFORWARD_TO=name -DOWN=a,b,... -DOUTPUT=file.def -P exports.cmake
+cmake_minimum_required(VERSION 3.22)
+string(REPLACE "," ";" OWN "${OWN}")
+execute_process(COMMAND ${OBJDUMP} -p ${WINE_DLL} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+# The table of names, one a line: "\t[   N] Name".
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [A-Za-z0-9_]+\n)+" table "${dump}")
+string(REPLACE "[Ordinal/Name Pointer] Table\n" "" table "${table}")
+string(REGEX REPLACE "\t\\[ *[0-9]+\\] ([A-Za-z0-9_]+)\n" "\\1;" names "${table}")
+list(REMOVE_ITEM names "")
+if(NOT names)
+    message(FATAL_ERROR "exports.cmake: no exports read from ${WINE_DLL}")
+endif()
+set(def "LIBRARY uiautomationcore.dll\nEXPORTS\n")
+foreach(name IN LISTS OWN)
+    string(APPEND def "    ${name}\n")
+endforeach()
+foreach(name IN LISTS names)
+    if(NOT name IN_LIST OWN)
+        string(APPEND def "    ${name}=${FORWARD_TO}.${name}\n")
+    endif()
+endforeach()
+file(WRITE ${OUTPUT} "${def}")
