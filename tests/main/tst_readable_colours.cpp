@@ -114,7 +114,7 @@ void TestReadableColours::underScheme()
     QVERIFY(m_program.Start(Today));
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
     Main->Edit1->deselect(); // a selection is drawn in the scheme's own pair, as in every program
 
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
