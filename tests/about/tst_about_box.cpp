@@ -21,6 +21,7 @@ using about::OpenAboutBox;
 using programtest::ClickCalcola;
 using programtest::ProgramFixture;
 using programtest::SetToday;
+using programtest::Shown;
 using programtest::StatusLine;
 using programtest::TodayEntry;
 using programtest::Type;
@@ -110,7 +111,7 @@ void TestAboutBox::firstShowingIsCentred()
 void TestAboutBox::properties()
 {
     QCOMPARE(AboutBox->objectName(), QStringLiteral("AboutBox"));
-    QCOMPARE(AboutBox->windowTitle(), QStringLiteral("Informazione"));
+    QCOMPARE(AboutBox->windowTitle(), Shown(programtexts::AboutTitle));
 
     // A fixed dialog frame with a close box and nothing to minimise or maximise.
     const QSize size(Scaled(298), Scaled(213));
@@ -142,10 +143,10 @@ void TestAboutBox::captions_data()
     QTest::addColumn<QString>("caption");
 
     // clang-format off
-    QTest::newRow("ProductName") << "ProductName" << "Morvanti";
-    QTest::newRow("Version") << "Version" << "di età in...";
-    QTest::newRow("Label2") << "Label2" << "Giorni e Ore";
-    QTest::newRow("Comments") << "Comments" << "28/02/2007";
+    QTest::newRow("ProductName") << "ProductName" << Shown(programtexts::ProductName);
+    QTest::newRow("Version") << "Version" << Shown(programtexts::Version);
+    QTest::newRow("Label2") << "Label2" << Shown(programtexts::AboutLabel2);
+    QTest::newRow("Comments") << "Comments" << Shown(programtexts::Comments);
     // clang-format on
 }
 

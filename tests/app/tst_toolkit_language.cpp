@@ -91,7 +91,7 @@ void TestToolkitLanguage::boxesKeepTheirTexts()
     const QList<SeenBox>& seen = m_program.Boxes().Seen();
     QCOMPARE(seen[0].title, platform::ApplicationTitle());
     QCOMPARE(seen[0].buttons, QStringList{QStringLiteral("OK")});
-    QCOMPARE(seen[1].title, QStringLiteral("Error"));
+    QCOMPARE(seen[1].title, Shown(programtexts::ErrorTitle));
     QCOMPARE(seen[1].text, ErrorBoxText());
     QCOMPARE(seen[1].buttons, QStringList{QStringLiteral("OK")});
     const QString confirm = ConfirmBoxDifference(seen[2]);

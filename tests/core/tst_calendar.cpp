@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 // The program's calendar: leap years, day counts, the age line and date validity.
 #include "core/age.h"
+#include "programtexts.h"
 
 #include <QTest>
 
@@ -15,6 +16,11 @@ namespace {
 core::TDateParts D(int day, int month, int year)
 {
     return {day, month, year};
+}
+
+QByteArray Line(int years, int days)
+{
+    return QByteArray::fromStdString(programtexts::AgeLine(years, days));
 }
 
 // The whole years of a day count, added one at a time (subtracted, for a birth
@@ -219,37 +225,29 @@ void TestCalendar::ageLine_data()
     QTest::addColumn<core::TDateParts>("today");
     QTest::addColumn<QByteArray>("line");
 
-    const QByteArray none = "Non hai ancora un anno !...";
+    const QByteArray none = QByteArrayView(programtexts::NotYetAYear).toByteArray();
     // Born on a leap day: the birthday is 28 February in other years.
     QTest::newRow("leap day, day before first birthday") << D(29, 2, 2004) << D(27, 2, 2005) << none;
-    QTest::newRow("leap day, first birthday")
-        << D(29, 2, 2004) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 0 giorni");
-    QTest::newRow("leap day, day after first birthday")
-        << D(29, 2, 2004) << D(1, 3, 2005) << QByteArray("Hai anni 1 e 1 giorni");
-    QTest::newRow("leap day, after third birthday")
-        << D(29, 2, 2004) << D(1, 3, 2007) << QByteArray("Hai anni 3 e 1 giorni");
-    QTest::newRow("leap day, 28 Feb of a leap year")
-        << D(29, 2, 2004) << D(28, 2, 2008) << QByteArray("Hai anni 3 e 365 giorni");
-    QTest::newRow("leap day, fourth birthday")
-        << D(29, 2, 2004) << D(29, 2, 2008) << QByteArray("Hai anni 4 e 0 giorni");
-    QTest::newRow("leap day 1900, 1901 has none")
-        << D(29, 2, 1900) << D(28, 2, 1901) << QByteArray("Hai anni 1 e 0 giorni");
-    QTest::newRow("leap day 1900, 1904 has one")
-        << D(29, 2, 1900) << D(28, 2, 1904) << QByteArray("Hai anni 3 e 365 giorni");
-    QTest::newRow("example") << D(3, 11, 2007) << D(16, 12, 2026) << QByteArray("Hai anni 19 e 43 giorni");
-    QTest::newRow("day before a birthday") << D(15, 6, 2000) << D(14, 6, 2010) << QByteArray("Hai anni 9 e 364 giorni");
-    QTest::newRow("on a birthday") << D(15, 6, 2000) << D(15, 6, 2010) << QByteArray("Hai anni 10 e 0 giorni");
-    QTest::newRow("day after a birthday") << D(15, 6, 2000) << D(16, 6, 2010) << QByteArray("Hai anni 10 e 1 giorni");
+    QTest::newRow("leap day, first birthday") << D(29, 2, 2004) << D(28, 2, 2005) << Line(1, 0);
+    QTest::newRow("leap day, day after first birthday") << D(29, 2, 2004) << D(1, 3, 2005) << Line(1, 1);
+    QTest::newRow("leap day, after third birthday") << D(29, 2, 2004) << D(1, 3, 2007) << Line(3, 1);
+    QTest::newRow("leap day, 28 Feb of a leap year") << D(29, 2, 2004) << D(28, 2, 2008) << Line(3, 365);
+    QTest::newRow("leap day, fourth birthday") << D(29, 2, 2004) << D(29, 2, 2008) << Line(4, 0);
+    QTest::newRow("leap day 1900, 1901 has none") << D(29, 2, 1900) << D(28, 2, 1901) << Line(1, 0);
+    QTest::newRow("leap day 1900, 1904 has one") << D(29, 2, 1900) << D(28, 2, 1904) << Line(3, 365);
+    QTest::newRow("example") << D(3, 11, 2007) << D(16, 12, 2026) << Line(19, 43);
+    QTest::newRow("day before a birthday") << D(15, 6, 2000) << D(14, 6, 2010) << Line(9, 364);
+    QTest::newRow("on a birthday") << D(15, 6, 2000) << D(15, 6, 2010) << Line(10, 0);
+    QTest::newRow("day after a birthday") << D(15, 6, 2000) << D(16, 6, 2010) << Line(10, 1);
     QTest::newRow("day before, across a leap day") << D(1, 3, 2003) << D(29, 2, 2004) << none;
-    QTest::newRow("last year held a leap day")
-        << D(1, 3, 2003) << D(28, 2, 2005) << QByteArray("Hai anni 1 e 364 giorni");
-    QTest::newRow("born New Year's Eve") << D(31, 12, 2006) << D(1, 1, 2008) << QByteArray("Hai anni 1 e 1 giorni");
+    QTest::newRow("last year held a leap day") << D(1, 3, 2003) << D(28, 2, 2005) << Line(1, 364);
+    QTest::newRow("born New Year's Eve") << D(31, 12, 2006) << D(1, 1, 2008) << Line(1, 1);
     QTest::newRow("next year, before the birthday") << D(31, 12, 2006) << D(30, 12, 2007) << none;
     QTest::newRow("birth is today") << D(16, 12, 2026) << D(16, 12, 2026) << none;
     QTest::newRow("birth tomorrow") << D(17, 12, 2026) << D(16, 12, 2026) << none;
     QTest::newRow("birth next year") << D(1, 1, 2027) << D(16, 12, 2026) << none;
     QTest::newRow("birth years later") << D(3, 11, 2040) << D(16, 12, 2026) << none;
-    QTest::newRow("whole range") << D(1, 1, 0) << D(31, 12, 9999) << QByteArray("Hai anni 9999 e 364 giorni");
+    QTest::newRow("whole range") << D(1, 1, 0) << D(31, 12, 9999) << Line(9999, 364);
 }
 
 void TestCalendar::ageLine()

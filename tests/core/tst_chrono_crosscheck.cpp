@@ -3,6 +3,7 @@
 // The core against std::chrono over 1901-03-01..2100-02-28, where the
 // program's every-fourth-year rule and the Gregorian calendar agree.
 #include "core/age.h"
+#include "programtexts.h"
 
 #include <QTest>
 
@@ -76,10 +77,10 @@ std::string ExpectedAgeLine(const year_month_day& birth, const year_month_day& t
     if (today < Birthday(birth, today.year()))
         --years;
     if (years <= 0)
-        return "Non hai ancora un anno !...";
+        return std::string(programtexts::NotYetAYear);
     const auto last = Birthday(birth, birth.year() + std::chrono::years{years});
     const auto since = (sys_days{today} - sys_days{last}).count();
-    return "Hai anni " + std::to_string(years) + " e " + std::to_string(since) + " giorni";
+    return programtexts::AgeLine(years, since);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ from driver.outline import centre_offset
 from driver.program import box_texts
 from driver.session import DesktopTest, main
 from driver.sessionmanager import SessionManager
-from driver.texts import ABOUT, CAPTION, CONFIRM_TEXT, DAYS
+from driver.texts import ABOUT, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, ERROR
 from driver.waiting import SETTLE, wait_until
 from driver.xserver import XServer
 
@@ -78,7 +78,7 @@ class DesktopSeamsTest(DesktopTest):
         self.assertIsNone(self.program.proc.poll())
 
     def test_focus_back_in_entry_after_the_message_boxes(self):
-        for entry, title in (("", "vorlenta"), ("1/1/2000", "Error")):
+        for entry, title in (("", APP_TITLE), ("1/1/2000", ERROR)):
             with self.subTest(box=title):
                 self.program.type_entry(entry)
                 self.program.click(self.program.button())
@@ -107,7 +107,7 @@ class DesktopSeamsTest(DesktopTest):
         wait_until(lambda: has_state(self.program.menu_item("Info"), pyatspi.STATE_FOCUSED), 10,
                    "a lone Alt to take the keyboard to the menu bar")
         self.desktop.run("wmctrl", "-i", "-c", hex(self.main_window()))
-        self.program.answer(self.program.box("Confirm"), "No")
+        self.program.answer(self.program.box(CONFIRM), "No")
         self.assertTypingReplacesEntry("after a lone Alt, the window manager's close request and No")
 
     # -- the menu bar's access keys
@@ -161,7 +161,7 @@ class DesktopSeamsTest(DesktopTest):
         main, about = self.main_window(), self.x.window(self.program.pid, ABOUT)
         self.desktop.run("wmctrl", "-i", "-c", hex(main))
         time.sleep(SETTLE)
-        self.assertNotIn("Confirm", self.program.boxes_up(), "a close request to the main window asked to end")
+        self.assertNotIn(CONFIRM, self.program.boxes_up(), "a close request to the main window asked to end")
         self.assertIn(ABOUT, self.program.boxes_up())
 
         # Its status bar stands below the About box.
@@ -173,7 +173,7 @@ class DesktopSeamsTest(DesktopTest):
         self.park_pointer()
         time.sleep(SETTLE)
         self.assertAboutInFront(main, about, "after a click on the main window")
-        self.assertNotIn("Confirm", self.program.boxes_up())
+        self.assertNotIn(CONFIRM, self.program.boxes_up())
 
         self.program.key("Return")
         self.program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
@@ -235,9 +235,9 @@ class DesktopSeamsTest(DesktopTest):
             self.program.click(self.program.button())
 
         boxes = (
-            ("vorlenta", lambda: calculate(""), "Return"),
-            ("Error", lambda: calculate("1/1/2000"), "Return"),
-            ("Confirm", lambda: self.program.key("alt+F4"), "n"),
+            (APP_TITLE, lambda: calculate(""), "Return"),
+            (ERROR, lambda: calculate("1/1/2000"), "Return"),
+            (CONFIRM, lambda: self.program.key("alt+F4"), "n"),
             (ABOUT, lambda: press(self.program.menu_item("Info")), "Return"),
         )
         for title, show, dismiss in boxes:
@@ -273,7 +273,7 @@ class SessionTest(DesktopTest):
     def confirm_shut_down(self, answer):
         self.manager.shut_down()
         self.manager.expect("interact-request")
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.assertEqual(box_texts(box), [CONFIRM_TEXT])
         self.program.answer(box, answer)
 
@@ -312,16 +312,16 @@ class SessionTest(DesktopTest):
     # -- one question at a time
 
     def assertOneQuestionAtATime(self, seconds=2 * SETTLE):
-        """For a while, never two "Termino ora? ?" on screen at once."""
+        """For a while, never two close questions on screen at once."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             up = self.program.boxes_up()
-            self.assertLessEqual(up.count("Confirm"), 1, f"two questions at once: {up}")
+            self.assertLessEqual(up.count(CONFIRM), 1, f"two questions at once: {up}")
             time.sleep(0.05)
 
     def test_log_off_while_the_question_is_up_takes_its_answer(self):
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.manager.shut_down()
         self.manager.expect("interact-request")
         self.assertOneQuestionAtATime()
@@ -338,7 +338,7 @@ class SessionTest(DesktopTest):
         self.manager.shut_down()
         time.sleep(0.02)  # the second before the first is answered
         self.manager.shut_down()
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.assertOneQuestionAtATime()
         self.program.answer(box, "Yes")
         self.manager.expect("die")
@@ -358,7 +358,7 @@ class SessionTest(DesktopTest):
         press(self.program.button())
         wait_until(lambda: self.program.result(DAYS) != "", 10, f"a calculation {why}")
         self.program.click(self.program.menu_item("Chiudi"))
-        self.program.answer(self.program.box("Confirm"), "No")
+        self.program.answer(self.program.box(CONFIRM), "No")
         self.assertIsNone(self.program.proc.poll(), f"the program ended after No {why}")
 
     def test_session_manager_killed_with_the_program_idle(self):
@@ -366,11 +366,11 @@ class SessionTest(DesktopTest):
         self.assertRunsOnAndStillAsks("once its session manager was killed")
 
     def killed_with_the_question_up(self, asked_by):
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.manager.kill()
         time.sleep(SETTLE)
         self.assertIsNone(self.program.proc.poll(), f"the program ended:\n{self.program.output()}")
-        self.assertEqual(self.program.boxes_up(), ["Confirm"], "the question went away")
+        self.assertEqual(self.program.boxes_up(), [CONFIRM], "the question went away")
         self.program.answer(box, "No")
         self.assertRunsOnAndStillAsks(f"with the question from {asked_by} up as its session manager was killed")
 

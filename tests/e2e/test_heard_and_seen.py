@@ -17,7 +17,7 @@ from driver.colours import READABLE, dark_scheme_config, luminance, text_contras
 from driver.events import EventLog
 from driver.program import box_buttons, box_texts
 from driver.session import DesktopTest, main
-from driver.texts import CONFIRM_TEXT, ENTRY, ERROR_TEXT, HEADINGS
+from driver.texts import APP_TITLE, CONFIRM, CONFIRM_TEXT, ENTRY, ERROR, ERROR_TEXT, HEADINGS
 from driver.waiting import wait_until
 
 ITALIAN = {"LANG": "it_IT.UTF-8", "LC_ALL": "it_IT.UTF-8", "LANGUAGE": "it_IT:it"}
@@ -66,7 +66,7 @@ class HeardTest(DesktopTest):
         self.program.type_entry("")
         self.log.clear()
         self.program.click(self.program.button())
-        box = self.program.box("vorlenta")
+        box = self.program.box(APP_TITLE)
         self.program.answer(box, "OK")
         wait_until(lambda: [event for event in self.heard() if event.kind == "object:text-changed:insert"
                             and event.name == ENTRY and event.text == self.program.today_entry()], 10,
@@ -144,18 +144,18 @@ class ItalianTest(DesktopTest):
     def test_boxes_keep_their_own_texts(self):
         self.program.type_entry("")
         self.program.click(self.program.button())
-        box = self.program.box("vorlenta")
+        box = self.program.box(APP_TITLE)
         self.assertEqual(box_buttons(box), ["OK"])
         self.program.answer(box, "OK")
 
         self.program.type_entry("1/1/2000")
         self.program.click(self.program.button())
-        box = self.program.box("Error")
+        box = self.program.box(ERROR)
         self.assertEqual((box_texts(box), box_buttons(box)), ([ERROR_TEXT], ["OK"]))
         self.program.answer(box, "OK")
 
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.assertEqual((box_texts(box), box_buttons(box)), ([CONFIRM_TEXT], ["No", "Yes"]))
         self.program.answer(box, "No")
         self.assertStillRunning(self.program)

@@ -17,8 +17,8 @@ from driver.cutaway import ShapedWindow, clicks_by_region
 from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
-from driver.texts import (ABOUT, AGE_LINE, AQUA, CAPTION, CONFIRM_TEXT, DAYS, DESKTOP_ID, EMPTY_TEXT, ERROR_TEXT,
-                          NO_RESULTS, date_entry, status_day)
+from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, AQUA, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
+                          EMPTY_TEXT, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day)
 from driver.waiting import SETTLE, wait_until
 from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
 from driver.xserver import XServer
@@ -52,7 +52,7 @@ class ProgramTest(DesktopTest):
     def test_empty_entry_gets_its_message(self):
         self.program.type_entry("")
         self.program.click(self.program.button())
-        box = self.program.box("vorlenta")
+        box = self.program.box(APP_TITLE)
         self.assertEqual(box_texts(box), [EMPTY_TEXT])
         self.assertEqual(box_buttons(box), ["OK"])
         self.assertFalse(box_has_icon(box), "the plain message has no icon")
@@ -67,7 +67,7 @@ class ProgramTest(DesktopTest):
             with self.subTest(entry=entry):
                 self.program.type_entry(entry)
                 self.program.click(self.program.button())
-                box = self.program.box("Error")
+                box = self.program.box(ERROR)
                 self.assertEqual(box_texts(box), [ERROR_TEXT])
                 self.assertEqual(box_buttons(box), ["OK"])
                 self.assertTrue(box_has_icon(box), "the error box shows its icon")
@@ -111,7 +111,7 @@ class ProgramTest(DesktopTest):
         frame = WindowFrame(self.program)
         self.addCleanup(frame.close)
         self.program.key("alt+F4")
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.assertEqual(box_texts(box), [CONFIRM_TEXT])
         self.assertEqual(box_buttons(box), ["No", "Yes"])
         self.program.answer(box, "No")
@@ -134,7 +134,7 @@ class ProgramTest(DesktopTest):
                              ("Alt+F4", lambda: self.program.key("alt+F4"))):
             with self.subTest(request=request):
                 ask()
-                box = self.program.box("Confirm")
+                box = self.program.box(CONFIRM)
                 wait_until(lambda: outline.cut_points(self.desktop.screenshot()), 10, "the outline to be cut")
                 self.program.answer(box, "No")
                 wait_until(outline.is_whole, 10, "the window to be whole again")
@@ -146,7 +146,7 @@ class ProgramTest(DesktopTest):
 
     def test_chiudi_then_yes_ends_with_exit_code_0(self):
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         self.assertEqual(box_texts(box), [CONFIRM_TEXT])
         press(find(box, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
@@ -166,7 +166,7 @@ class ProgramTest(DesktopTest):
 
         self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         covered = [point for point in outline.corners if not outside(point, self.program.extents(box))]
         self.assertEqual(covered, [], "the box covers the window's corners: nothing to see there")
         wait_until(lambda: outline.cut_points(self.desktop.screenshot()), 10, "the outline to start animating")
@@ -201,8 +201,8 @@ class X11Test(DesktopTest):
             startup_class = re.search(r"^StartupWMClass=(.*)$", entry.read(), re.M).group(1)
         self.program.type_entry("")
         self.program.click(self.program.button())
-        box = self.program.box("vorlenta")
-        for title in (CAPTION, "vorlenta"):
+        box = self.program.box(APP_TITLE)
+        for title in (CAPTION, APP_TITLE):
             with self.subTest(window=title):
                 wid = self.x.window(self.program.pid, title)
                 # As GNOME Shell and KDE's task manager read it, and docks that know only the class.
@@ -216,8 +216,8 @@ class X11Test(DesktopTest):
         # behind it, and one where it is drawn to the window.
         left, top, width, height = self.desktop.geometry(hex(self.main))
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
-        bx, by, bw, bh = self.x.frame(self.x.window(self.program.pid, "Confirm"))
+        box = self.program.box(CONFIRM)
+        bx, by, bw, bh = self.x.frame(self.x.window(self.program.pid, CONFIRM))
         points = [(px, py) for px in (3, width // 4, width // 2, width * 3 // 4, width - 4) for py in (3, height - 4)
                   if outside((left + px, top + py), (bx - 10, by - 10, bw + 20, bh + 20))]
         self.assertGreaterEqual(len(points), 6, "the box covers most of the window")
@@ -248,7 +248,7 @@ class X11Test(DesktopTest):
         # over the window its frame takes the mouse only where the window is drawn. Read with every other client
         # held, at each of the animation's shapes, then once whole again after No.
         self.program.click(self.program.menu_item("Chiudi"))
-        box = self.program.box("Confirm")
+        box = self.program.box(CONFIRM)
         seen, wrong = set(), {}
 
         def shapes_of_a_cycle():
@@ -299,8 +299,8 @@ class NativeWaylandTest(DesktopTest):
         self.assertEqual(app_id(CAPTION), DESKTOP_ID)
         program.type_entry("")
         program.click(program.button())
-        box = program.box("vorlenta")
-        self.assertEqual(app_id("vorlenta"), DESKTOP_ID)
+        box = program.box(APP_TITLE)
+        self.assertEqual(app_id(APP_TITLE), DESKTOP_ID)
         program.answer(box, "OK")
 
 
@@ -345,7 +345,7 @@ class WaylandTest(NativeWaylandTest):
         # client's side of the protocol, as the Wayland library logs it, shows whom.
         program = self.start_program(extra_env={"WAYLAND_DEBUG": "client"})
         program.click(program.menu_item("Chiudi"))
-        program.answer(program.box("Confirm"), "No")
+        program.answer(program.box(CONFIRM), "No")
         press(program.menu_item("Info"))
         program.box(ABOUT)
         program.key("Return")
@@ -353,7 +353,7 @@ class WaylandTest(NativeWaylandTest):
         windows = toplevels(program.whole_output())
         main_window, _ = windows[CAPTION]
         self.assertEqual({title: parent for title, (_, parent) in windows.items() if title != CAPTION},
-                         {"Confirm": main_window, ABOUT: main_window})
+                         {CONFIRM: main_window, ABOUT: main_window})
 
 
 class KWinTest(NativeWaylandTest):
@@ -372,7 +372,7 @@ class KWinTest(NativeWaylandTest):
         self.assertNativeAndNamed(program, lambda title: self.desktop.window(title)["app_id"])
 
     def test_clicks_reach_the_window_only_where_it_is_drawn(self):
-        # While "Termino ora? ?" is up, each click either reaches the window or goes past it. The input regions the
+        # While the close question is up, each click either reaches the window or goes past it. The input regions the
         # program sends, what it paints, are in its surface's coordinates, as the Wayland library logs them; KWin
         # frames the surface and has answered for each press before the click returns.
         program = self.start_program(extra_env={"WAYLAND_DEBUG": "client"})
@@ -384,14 +384,14 @@ class KWinTest(NativeWaylandTest):
         def on_screen(point):
             return round((left + point[0]) * scale), round((top + point[1]) * scale)
         program.key("alt+F4")
-        box = program.box("Confirm")
+        box = program.box(CONFIRM)
         wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "KWin to put the box up")
         first = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")[0]
         # The first tick's inset of 11 on every side: the outline the window is drawn in.
         self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, height // 2) in first], [11, width - 12])
         self.assertEqual([y for y in (10, 11, height - 12, height - 11) if (width // 2, y) in first], [11, height - 12])
         main = main_surface(program.whole_output())
-        bx, by, bw, bh = (round(value * scale) for value in self.desktop.window("Confirm")["frame"])
+        bx, by, bw, bh = (round(value * scale) for value in self.desktop.window(CONFIRM)["frame"])
         # Near the sides and the bottom: cut away while the outline shrinks, drawn while it splits.
         points = [(x, y) for x in (4, width - 5) for y in range(8, height - 4, 12)] + [(width // 2 - 40, height - 5)]
         # KWin's frame takes clicks a little way outside it, to resize.
@@ -490,7 +490,7 @@ class GnomeTest(DesktopTest):
         self.park_pointer()
 
         program.key("alt+F4")
-        box = program.box("Confirm")
+        box = program.box(CONFIRM)
         wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
         regions = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")
         first = regions[0]

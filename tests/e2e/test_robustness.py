@@ -9,11 +9,12 @@ activated, and an X server that dies under it.
 
 import datetime
 import os
+import re
 
 from driver.accessible import has_state, pyatspi
 from driver.program import box_texts
 from driver.session import DesktopTest, main
-from driver.texts import ERROR_TEXT, NO_RESULTS, date_entry, status_day
+from driver.texts import CONFIRM, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day
 from driver.desktops.x11 import X11Desktop
 from driver.memory import resident_kb
 from driver.waiting import wait_until
@@ -50,7 +51,7 @@ class PasteTest(DesktopTest):
         wait_until(lambda: program.entry_text() == kept, 60, "Edit1 to hold the pasted text's start")
 
         program.click(program.button())
-        box = program.box("Error")
+        box = program.box(ERROR)
         self.assertEqual(box_texts(box), [ERROR_TEXT])
         program.answer(box, "OK")
         program.wait_for_entry_reset("Edit1 reset to today")
@@ -93,7 +94,8 @@ class XServerKilledTest(DesktopTest):
             wait_until(lambda: proc.poll() is None and desktop.run("xdotool", "getactivewindow", "getwindowpid")
                        .stdout.split() == [str(proc.pid).encode()], 60, "the main window to be active")
             desktop.xdotool("key", "alt+F4")
-            wait_until(lambda: desktop.run("xdotool", "search", "--name", "^Confirm$").stdout.strip(), 20,
+            question = f"^{re.escape(CONFIRM)}$"
+            wait_until(lambda: desktop.run("xdotool", "search", "--name", question).stdout.strip(), 20,
                        "the question to be up")
             desktop.kill_x_server()
             proc.wait(timeout=60)

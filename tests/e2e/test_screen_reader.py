@@ -16,8 +16,8 @@ import time
 from driver.accessible import find_all, has_state, pyatspi, showing, text_of
 from driver.screenreader import Orca, all_said, spoken_results
 from driver.session import DesktopTest, main
-from driver.texts import (AGE_LINE, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR_LINES, HOURS, date_entry,
-                          expected_results)
+from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CONFIRM, CONFIRM_TEXT, DAYS, EMPTY_TEXT, ENTRY, ERROR,
+                          ERROR_LINES, HOURS, STATUS, date_entry, expected_results)
 from driver.waiting import SETTLE, wait_until
 
 CHORD_TRIES = 10
@@ -58,7 +58,7 @@ class ScreenReaderTest(DesktopTest):
         self.type_entry("1/1/2000")
         mark = self.orca.mark()
         self.program.key("alt+c")
-        self.program.box("Error")
+        self.program.box(ERROR)
         self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
                            "the error box to be spoken")
 
@@ -139,7 +139,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("Insert+KP_Home")
         lines = [self.orca.wait_for(mark, lambda heard: heard, "flat review's first line")[-1]]
-        while "Abbiamo Calcolato" not in lines[-1]:
+        while STATUS.strip() not in lines[-1]:
             self.assertLess(len(lines), 20, f"no status line reached: {lines}")
             mark = self.orca.mark()
             self.program.key("KP_Page_Up")
@@ -231,7 +231,7 @@ class ScreenReaderTest(DesktopTest):
         self.orca.wait_for_quiet()
         mark = self.orca.mark()
         self.program.key("alt+i")
-        box = self.program.box("Informazione")
+        box = self.program.box(ABOUT)
         # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
         texts = [label.name for label in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_LABEL
                                                          and acc.name)]
@@ -241,7 +241,7 @@ class ScreenReaderTest(DesktopTest):
         self.orca.wait_for_quiet()
         heard = all_said(self.orca.since(mark))
         print(f"the About box: {self.orca.since(mark)!r}", file=sys.stderr)
-        self.assertIn("Informazione", heard)
+        self.assertIn(ABOUT, heard)
         for text in words:
             self.assertEqual(heard.count(text), 1, f"{text!r} in {heard!r}")
         positions = [heard.index(text) for text in words]
@@ -254,7 +254,7 @@ class ScreenReaderTest(DesktopTest):
         self.type_entry("")
         mark = self.orca.mark()
         self.program.key("alt+c")
-        box = self.program.box("vorlenta")
+        box = self.program.box(APP_TITLE)
         self.orca.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
         mark = self.orca.mark()
         self.program.key("Return")
@@ -271,7 +271,7 @@ class ScreenReaderTest(DesktopTest):
         self.program.key("F10")
         self.orca.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
         self.program.key("c")
-        confirm = self.program.box("Confirm")
+        confirm = self.program.box(CONFIRM)
         self.orca.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")
         self.program.answer(confirm, "No")
         self.assertIsNone(self.program.proc.poll(), self.program.output())

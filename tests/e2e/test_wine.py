@@ -16,8 +16,8 @@ import time
 from driver.cutaway import ShapedWindow
 from driver.outline import Rects
 from driver.session import DesktopTest, main
-from driver.texts import (ABOUT, AGE_LINE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR_TEXT, NO_RESULTS,
-                          date_entry)
+from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, EMPTY_TEXT, ERROR, ERROR_TEXT,
+                          NO_RESULTS, date_entry)
 from driver.ocr import unspaced
 from driver.waiting import SETTLE, wait_until
 from driver.wineprogram import shown_day, status_shown
@@ -64,7 +64,7 @@ class WineProgramTest(DesktopTest):
     def test_empty_entry_gets_its_box(self):
         self.program.type_entry("")
         self.program.key("alt+c")
-        self.answer_box("vorlenta", EMPTY_TEXT, "Return")
+        self.answer_box(APP_TITLE, EMPTY_TEXT, "Return")
         wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10, "Edit1 refilled with today")
         self.assertEqual(self.program.results(), NO_RESULTS)
 
@@ -76,7 +76,7 @@ class WineProgramTest(DesktopTest):
             with self.subTest(entry=entry):
                 self.program.type_entry(entry)
                 self.program.key("alt+c")
-                self.answer_box("Error", ERROR_TEXT, "Return")
+                self.answer_box(ERROR, ERROR_TEXT, "Return")
                 # The focus back in the entry, today's date in it.
                 wait_until(lambda: self.program.entry_text() == self.program.today_entry(), 10,
                            "Edit1 reset to today")

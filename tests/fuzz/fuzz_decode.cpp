@@ -6,12 +6,12 @@
 // rules, then the day counts and the age line against their invariants and,
 // for real dates, against a plain count of their own.
 #include "core/age.h"
+#include "programtexts.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -21,8 +21,7 @@ namespace {
 constexpr int Unwritten = -1;
 constexpr std::array<std::size_t, 8> DigitPositions{1, 2, 4, 5, 7, 8, 9, 10};
 constexpr std::string_view ErrorTail = "' is not a valid integer value";
-constexpr std::string_view NotYetAYear = "Non hai ancora un anno !...";
-constexpr std::string_view YearsPrefix = "Hai anni ";
+using programtexts::NotYetAYear;
 
 void Check(bool condition)
 {
@@ -130,13 +129,12 @@ bool Decode(std::u32string_view text, core::TDateParts& date)
     return true;
 }
 
-// "Hai anni X e Y giorni" with plain decimals, or the not-yet-a-year text.
+// The age line with plain decimals for its years and days, or the not-yet-a-year text.
 bool ParseAgeLine(const std::string& line, int& years, int& days)
 {
     if (line == NotYetAYear)
         return false;
-    Check(line.compare(0, YearsPrefix.size(), YearsPrefix) == 0);
-    std::size_t at = YearsPrefix.size();
+    std::size_t at = 0;
     auto number = [&](int& out) {
         const bool negative = at < line.size() && line[at] == '-';
         if (negative)
@@ -153,10 +151,11 @@ bool ParseAgeLine(const std::string& line, int& years, int& days)
         Check(line.compare(at, s.size(), s) == 0);
         at += s.size();
     };
+    literal(programtexts::AgeLineBeforeYears);
     number(years);
-    literal(" e ");
+    literal(programtexts::AgeLineBetween);
     number(days);
-    literal(" giorni");
+    literal(programtexts::AgeLineAfterDays);
     Check(at == line.size());
     return true;
 }
@@ -217,9 +216,7 @@ std::string PlainAgeLine(const core::TDateParts& birth, const core::TDateParts& 
         return std::string(NotYetAYear);
     const int lastYear = birth.Year + years;
     const long long since = PlainDays(birthdayDay(lastYear), birth.Month, lastYear, today);
-    char line[64];
-    std::snprintf(line, sizeof line, "Hai anni %d e %lld giorni", years, since);
-    return line;
+    return programtexts::AgeLine(years, since);
 }
 
 void CheckAgainst(const core::TDateParts& birth, const core::TDateParts& today, const core::TDateParts& other)

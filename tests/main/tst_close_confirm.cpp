@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
-// Every way of closing the main window asks "Termino ora? ?" while the outline
+// Every way of closing the main window asks the close question while the outline
 // animates; refusing keeps the program going with the window whole again.
 #include "Unit1.h"
 #include "closingsupport.h"
@@ -213,7 +213,7 @@ void TestCloseConfirm::requestWhileAskingTakesTheAnswer_data()
     QTest::newRow("a log-off asking, another, Yes") << Path::SessionManager << Path::SessionManager << true;
 }
 
-// One question at a time: a request made while "Termino ora? ?" is up opens no second box and gets its answer.
+// One question at a time: a request made while the close question is up opens no second box and gets its answer.
 void TestCloseConfirm::requestWhileAskingTakesTheAnswer()
 {
     QFETCH(Path, first);

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
-// Yes to "Termino ora? ?" closes the main window and ends the event loop.
+// Yes to the close question closes the main window and ends the event loop.
 #include "Unit1.h"
 #include "closingsupport.h"
 #include "programfixture.h"

@@ -84,7 +84,7 @@ void TestMainActivation::notAfterMessageBox_data()
 
     // clang-format off
     QTest::newRow("plain box") << "" << "tst_main_activation";
-    QTest::newRow("error box") << "1/1/2000" << "Error";
+    QTest::newRow("error box") << "1/1/2000" << Shown(programtexts::ErrorTitle);
     // clang-format on
 }
 

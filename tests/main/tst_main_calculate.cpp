@@ -89,7 +89,7 @@ void TestMainCalculate::CalculateSomething()
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
     QCOMPARE(Main->Label5->text(), QStringLiteral("2308"));
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
 }
 
 bool TestMainCalculate::EntryIsTodayAndSelected() const
@@ -106,18 +106,18 @@ void TestMainCalculate::results_data()
     QTest::addColumn<QString>("hours");
     QTest::addColumn<QString>("ageLine");
 
-    const QString noYear = QStringLiteral("Non hai ancora un anno !...");
+    const QString noYear = Shown(programtexts::NotYetAYear);
     // clang-format off
     QTest::newRow("four weeks less a day") << Today << "01/02/2007" << "27" << "648" << noYear;
     QTest::newRow("born today") << Today << "28/02/2007" << "0" << "0" << noYear;
     QTest::newRow("dots for slashes") << Today << "28.02.2007" << "0" << "0" << noYear;
     QTest::newRow("emoji for slashes") << Today << "01😀02😀2007" << "27" << "648" << noYear;
     QTest::newRow("text after the year") << Today << "01/02/2007 circa" << "27" << "648" << noYear;
-    QTest::newRow("one year today") << Today << "28/02/2006" << "365" << "8760" << "Hai anni 1 e 0 giorni";
+    QTest::newRow("one year today") << Today << "28/02/2006" << "365" << "8760" << AgeLine(1, 0);
     QTest::newRow("years and days") << QDate(2026, 12, 16) << "03/11/2007" << "6983" << "167592"
-                                    << "Hai anni 19 e 43 giorni";
+                                    << AgeLine(19, 43);
     QTest::newRow("1900 is a leap year here") << Today << "29/02/1900" << "39081" << "937944"
-                                              << "Hai anni 107 e 0 giorni";
+                                              << AgeLine(107, 0);
     QTest::newRow("later this year") << Today << "01/03/2007" << "-1" << "-24" << noYear;
     QTest::newRow("a later year") << Today << "01/01/2008" << "-307" << "-7368" << noYear;
     // clang-format on
@@ -178,7 +178,7 @@ void TestMainCalculate::emptyEntry()
 
     QCOMPARE(m_program.Boxes().Seen().size(), 1);
     const SeenBox& box = m_program.Boxes().Seen().first();
-    QCOMPARE(box.text, QStringLiteral("Inserire la data di nascita con separatore / !"));
+    QCOMPARE(box.text, Shown(programtexts::EmptyEntry));
     QCOMPARE(box.title, QStringLiteral("tst_main_calculate"));
     QCOMPARE(box.icon, QMessageBox::NoIcon);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
@@ -234,7 +234,7 @@ void TestMainCalculate::rejectedEntry()
     QCOMPARE(m_program.Boxes().Seen().size(), 1);
     const SeenBox& box = m_program.Boxes().Seen().first();
     QCOMPARE(box.text, ErrorBoxText());
-    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.title, Shown(programtexts::ErrorTitle));
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(box.defaultButton, QStringLiteral("OK"));

@@ -94,7 +94,7 @@ void TestMainGuard::exceptionShowsTheErrorBox()
 
     QVERIFY(!completed);
     QCOMPARE(m_program.Boxes().Seen().size(), 1);
-    QCOMPARE(m_program.Boxes().Seen().first().title, QStringLiteral("Error"));
+    QCOMPARE(m_program.Boxes().Seen().first().title, Shown(programtexts::ErrorTitle));
     QCOMPARE(m_program.Boxes().Seen().first().text, ErrorBoxText());
     QVERIFY2(leftBeforeBox, "the box opened before the failing handler was left");
     // AppException's reset: today back in the entry, focused and selected.
@@ -124,8 +124,9 @@ void TestMainGuard::failingClock_data()
     QTest::addColumn<QStringList>("titles");
 
     // Calcola on an empty entry shows its message, then its reset reads the clock.
-    QTest::newRow("Calcola on an empty entry") << true << QStringList{"tst_main_guard", "Error"};
-    QTest::newRow("activation") << false << QStringList{"Error"};
+    QTest::newRow("Calcola on an empty entry")
+        << true << QStringList{"tst_main_guard", Shown(programtexts::ErrorTitle)};
+    QTest::newRow("activation") << false << QStringList{Shown(programtexts::ErrorTitle)};
 }
 
 void TestMainGuard::failingClock()

@@ -89,7 +89,7 @@ void TestMainStartup::initTestCase()
 
 void TestMainStartup::firstActivation()
 {
-    QTRY_COMPARE(Main->StatusPanel0->text(), QStringLiteral(" Abbiamo Calcolato fino al: 5.3.2007"));
+    QTRY_COMPARE(Main->StatusPanel0->text(), Shown(programtexts::StatusBeforeDay) + QStringLiteral("5.3.2007"));
     QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(TodayText, QStringLiteral("05/03/2007"));
     QCOMPARE(TodayDay, 5);
@@ -111,7 +111,7 @@ void TestMainStartup::firstKeyReplacesToday()
 
 void TestMainStartup::caption()
 {
-    QCOMPARE(Main->windowTitle(), QStringLiteral("    Vorlenta    "));
+    QCOMPARE(Main->windowTitle(), Shown(programtexts::MainCaption));
 }
 
 void TestMainStartup::windowIcon()
@@ -293,7 +293,7 @@ void TestMainStartup::entryField()
 {
     platform::AutoSelectEdit* edit = Main->Edit1;
     QCOMPARE(edit->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(edit->toolTip(), QStringLiteral("Inserire la data di nascita con separtore /"));
+    QCOMPARE(edit->toolTip(), Shown(programtexts::EntryHint));
     QCOMPARE(edit->toolTipDuration(), 2500);
     QCOMPARE(edit->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, edit), 500);
     QCOMPARE(edit->maxLength(), 32767); // far beyond any date, and what it costs stays small

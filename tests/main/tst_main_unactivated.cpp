@@ -70,7 +70,7 @@ void TestMainUnactivated::calculationReadsTodayFirst()
     QVERIFY2(m_program.Boxes().Seen().isEmpty(), qPrintable(m_program.Boxes().Seen().value(0).text));
     QCOMPARE(Main->Label5->text(), QStringLiteral("2308"));
     QCOMPARE(Main->Label4->text(), QStringLiteral("55392"));
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
     // Read as an activation reads it, but the entry keeps what was typed.
     QCOMPARE(Main->StatusPanel0->text(), StatusLine(Today));
     QCOMPARE(TodayText, TodayEntry(Today));

@@ -124,7 +124,7 @@ void TestReadableColours::underScheme()
     QVERIFY(m_program.Start(Today));
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
     if (whileRunning) {
         QApplication::setPalette(palette);
         QCoreApplication::sendPostedEvents(); // the windows' colours are set anew once the change is through

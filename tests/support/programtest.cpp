@@ -45,6 +45,16 @@ QString ButtonText(const QAbstractButton* button)
 
 } // namespace
 
+QString Shown(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QString AgeLine(int years, int days)
+{
+    return Shown(programtexts::AgeLine(years, days));
+}
+
 void SetToday(const QDate& today)
 {
     platform::SetClock([today] { return today; });
@@ -58,7 +68,8 @@ void QuietOffscreenNotes()
 
 QString StatusLine(const QDate& today)
 {
-    return QStringLiteral(" Abbiamo Calcolato fino al: %1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
+    return Shown(programtexts::StatusBeforeDay)
+           + QStringLiteral("%1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
 }
 
 bool StartProgram(const QDate& today)
@@ -157,7 +168,10 @@ QRegion AsMask(const QWidget* window, const QRegion& outer)
 
 QString ErrorBoxText()
 {
-    return QStringLiteral("ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007");
+    QStringList lines;
+    for (const std::string_view line : programtexts::ErrorLines)
+        lines << Shown(line);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString ConfirmBoxDifference(const SeenBox& seen)
@@ -165,10 +179,10 @@ QString ConfirmBoxDifference(const SeenBox& seen)
     const auto differs = [](const char* what, const QString& seen, const QString& expected) {
         return QStringLiteral("%1 \"%2\", not \"%3\"").arg(QLatin1String(what), seen, expected);
     };
-    if (seen.title != QLatin1String("Confirm"))
-        return differs("title", seen.title, QStringLiteral("Confirm"));
-    if (seen.text != QLatin1String("Termino ora? ?"))
-        return differs("text", seen.text, QStringLiteral("Termino ora? ?"));
+    if (seen.title != Shown(programtexts::ConfirmTitle))
+        return differs("title", seen.title, Shown(programtexts::ConfirmTitle));
+    if (seen.text != Shown(programtexts::CloseQuestion))
+        return differs("text", seen.text, Shown(programtexts::CloseQuestion));
     if (seen.icon != QMessageBox::Question)
         return QStringLiteral("icon %1, not the question icon").arg(int(seen.icon));
     const QStringList buttons{QStringLiteral("&Yes"), QStringLiteral("&No")};

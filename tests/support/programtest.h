@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/application.h"
+#include "programtexts.h"
 
 #include <QApplication>
 #include <QDate>
@@ -22,10 +23,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <string_view>
 
 class QWidget;
 
 namespace programtest {
+
+// A text of programtexts.h as Qt holds it, and the age line for those years and days.
+QString Shown(std::string_view text);
+QString AgeLine(int years, int days);
 
 // A fixed today for the program's clock.
 void SetToday(const QDate& today);
@@ -87,7 +93,7 @@ struct SeenBox {
     bool planned = false;
 };
 
-// The first difference between a seen box and "Termino ora? ?" as it must look; empty when there is none.
+// The first difference between a seen box and the close question as it must look; empty when there is none.
 [[nodiscard]] QString ConfirmBoxDifference(const SeenBox& seen);
 
 // How to answer a box: click a button by its text, press a key on the focused

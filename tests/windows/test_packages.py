@@ -28,7 +28,7 @@ TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
 from driver.screen import Screen  # noqa: E402
-from driver.texts import CAPTION  # noqa: E402
+from driver.texts import CAPTION, CONFIRM  # noqa: E402
 from driver.desktops import X11Desktop  # noqa: E402
 from driver.desktops.wine import make_prefix, prefix_env  # noqa: E402
 from driver.waiting import wait_until  # noqa: E402
@@ -246,7 +246,7 @@ class PackageTest(unittest.TestCase):
         # F10 enters the menu bar at Info; Chiudi is next.
         for key in ("F10", "Right", "Return"):
             DESKTOP.key(key)
-        focus(wait_until(lambda: find_window("Confirm"), 30, "the confirmation box"))
+        focus(wait_until(lambda: find_window(CONFIRM), 30, "the confirmation box"))
         DESKTOP.key("y")
         self.assertEqual(proc.wait(timeout=30), 0, "the exit code after Chiudi and Yes")
 

@@ -177,10 +177,22 @@ QStringList Fields(const QList<Record>& records, int field)
 // Worked out by hand for 18/12/2026: born 03/11/2007, 19 years to 03/11/2026 and 27 + 18 days since; 6985 days
 // in all (19 × 365 + 5 leap days + 45). Born 29/02/2004: the birthday of 2026 falls on 28/02, 22 years then and
 // 293 days since; 8328 days in all (22 × 365 + 6 leap days + 293 − 1, the 29th itself not reached again).
-const QString FirstSentence = QStringLiteral("La tua età  : Hai anni 19 e 45 giorni. La tua età in giorni : 6985. "
-                                             "La tua età in ore : 167640");
-const QString SecondSentence = QStringLiteral("La tua età  : Hai anni 22 e 293 giorni. La tua età in giorni : "
-                                              "8328. La tua età in ore : 199872");
+// Each value with its heading, as object navigation names it; the rows joined as the notification tells them.
+QString Headed(std::string_view heading, const QString& value)
+{
+    return Shown(heading) + QLatin1Char(' ') + value;
+}
+
+QStringList Rows(int years, int beyond, int days)
+{
+    return {Headed(programtexts::AgeLineHeading, AgeLine(years, beyond)),
+            Headed(programtexts::DaysHeading, QString::number(days)),
+            Headed(programtexts::HoursHeading, QString::number(days * 24))};
+}
+
+const QStringList FirstRows = Rows(19, 45, 6985);
+const QString FirstSentence = FirstRows.join(QStringLiteral(". "));
+const QString SecondSentence = Rows(22, 293, 8328).join(QStringLiteral(". "));
 
 } // namespace
 
@@ -273,9 +285,8 @@ void TestHeardOnWindows::valuesNamedWithTheirHeadings()
 {
     Calculate(QStringLiteral("03/11/2007"));
     const QStringList names = ChildNames(Tree(Log(), Main), QStringLiteral("Group"));
-    QVERIFY2(names.contains(QStringLiteral("La tua età  : Hai anni 19 e 45 giorni")), qPrintable(names.join('|')));
-    QVERIFY2(names.contains(QStringLiteral("La tua età in giorni : 6985")), qPrintable(names.join('|')));
-    QVERIFY2(names.contains(QStringLiteral("La tua età in ore : 167640")), qPrintable(names.join('|')));
+    for (const QString& row : FirstRows)
+        QVERIFY2(names.contains(row), qPrintable(names.join('|')));
 }
 
 // Top to bottom as the window shows them; then the menu bar and the status bar.
@@ -289,9 +300,9 @@ void TestHeardOnWindows::windowInOrderSeen()
             seen.append(element.type);
     }
     QCOMPARE(ChildNames(tree, QStringLiteral("Group")),
-             QStringList({"La tua data di nascita : ", "La tua data di nascita : ", "Calcola",
-                          "La tua età  :", "La tua età  : Hai anni 19 e 45 giorni", "La tua età in giorni :",
-                          "La tua età in giorni : 6985", "La tua età in ore :", "La tua età in ore : 167640"}));
+             QStringList({Shown(programtexts::EntryHeading), Shown(programtexts::EntryHeading), "Calcola",
+                          Shown(programtexts::AgeLineHeading), FirstRows[0], Shown(programtexts::DaysHeading),
+                          FirstRows[1], Shown(programtexts::HoursHeading), FirstRows[2]}));
     QCOMPARE(seen, QStringList({"Group", "MenuBar", "StatusBar"}));
 }
 
@@ -302,12 +313,11 @@ void TestHeardOnWindows::messageBoxReadOnOpening_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("focused"); // the default button's name
     QTest::addColumn<QString>("answer");
-    QTest::newRow("empty entry") << QString() << platform::ApplicationTitle()
-                                 << QStringLiteral("Inserire la data di nascita con separatore / !")
+    QTest::newRow("empty entry") << QString() << platform::ApplicationTitle() << Shown(programtexts::EmptyEntry)
                                  << QStringLiteral("OK") << QStringLiteral("OK");
-    QTest::newRow("Error") << QStringLiteral("abc") << QStringLiteral("Error") << ErrorBoxText() << QStringLiteral("OK")
-                           << QStringLiteral("OK");
-    QTest::newRow("Confirm") << QString() << QStringLiteral("Confirm") << QStringLiteral("Termino ora? ?")
+    QTest::newRow("Error") << QStringLiteral("abc") << Shown(programtexts::ErrorTitle) << ErrorBoxText()
+                           << QStringLiteral("OK") << QStringLiteral("OK");
+    QTest::newRow("Confirm") << QString() << Shown(programtexts::ConfirmTitle) << Shown(programtexts::CloseQuestion)
                              << QStringLiteral("Yes") << QStringLiteral("&No");
 }
 
@@ -327,7 +337,7 @@ void TestHeardOnWindows::messageBoxReadOnOpening()
                                      events = EventsSince(Log(), mark);
                                      tree = Tree(Log(), box);
                                  }});
-    if (title == QLatin1String("Confirm"))
+    if (title == Shown(programtexts::ConfirmTitle))
         Main->close();
     else
         Calculate(entry);
@@ -346,8 +356,9 @@ void TestHeardOnWindows::aboutBoxReadOnOpening()
     const QList<Element> tree = Tree(Log(), AboutBox);
     QVERIFY(about::DismissAboutBox());
     QVERIFY2(events.contains(QStringLiteral("AutomationFocusChanged Button OK")), qPrintable(events.join('|')));
-    QVERIFY(IsDialogNamed(tree, QStringLiteral("Informazione")));
-    QCOMPARE(TextsOf(tree).mid(0, 3), QStringList({"Morvanti", "di età in...", "Giorni e Ore"}));
+    QVERIFY(IsDialogNamed(tree, Shown(programtexts::AboutTitle)));
+    QCOMPARE(TextsOf(tree).mid(0, 3), QStringList({Shown(programtexts::ProductName), Shown(programtexts::Version),
+                                                   Shown(programtexts::AboutLabel2)}));
 }
 
 PROGRAMTEST_MAIN(TestHeardOnWindows)

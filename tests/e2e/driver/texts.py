@@ -1,11 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
-"""What the program shows, word for word, and what it should show for a birth date."""
+"""What the program shows, word for word, and what it should show for a birth date: the one place the Python
+suites take its texts from, so that a change of wording is made here and in the program alone."""
 
 import datetime
 import re
 
 CAPTION = "    Vorlenta    "
+APP_TITLE = "vorlenta"  # the executable's name as the platform makes it a title: the plain message's
 ENTRY = "La tua data di nascita : "
 AGE_LINE = "La tua età  :"
 DAYS = "La tua età in giorni :"
@@ -16,14 +18,23 @@ ABOUT = "Informazione"  # the About box's title
 INFO = "Info"  # the menu item that opens it
 CALCULATE = "Calcola"
 CONFIRM = "Confirm"  # the close question's title
-ERROR_TEXT = "ERRORE: \n La dta di nascita va scritta correttamente\n GG/MM/AAAA  esempio  03/11/2007"
-# The error box's lines, as a screen reader speaks them.
-ERROR_LINES = ("ERRORE:", "La dta di nascita va scritta correttamente", "GG/MM/AAAA  esempio  03/11/2007")
+ERROR = "Error"  # the error box's title
+# The error box's lines, one below the other however the program joins them, and as a screen reader speaks them.
+ERROR_TEXT = "\n".join(("ERRORE: ", " La dta di nascita va scritta correttamente", " GG/MM/AAAA  esempio  03/11/2007"))
+ERROR_LINES = tuple(line.strip() for line in ERROR_TEXT.split("\n"))
 EMPTY_TEXT = "Inserire la data di nascita con separatore / !"
 CONFIRM_TEXT = "Termino ora? ?"
+STATUS = " Abbiamo Calcolato fino al: "  # then the day it counts up to
+STATUS_LINE = re.compile("^" + re.escape(STATUS) + r"([1-9]\d?)\.([1-9]\d?)\.(\d{4})$")
+AGE_LINE_FORMAT = "Hai anni {years} e {days} giorni"  # what the box under AGE_LINE shows from the first birthday on
+NOT_YET_A_YEAR = "Non hai ancora un anno !..."
 AQUA = (0, 255, 255)
 DESKTOP_ID = "it.vorlenta.Vorlenta"
-STATUS_LINE = re.compile(r"^ Abbiamo Calcolato fino al: ([1-9]\d?)\.([1-9]\d?)\.(\d{4})$")
+
+
+def age_line(years, days):
+    """The age line for that many whole years and days beyond them."""
+    return AGE_LINE_FORMAT.format(years=years, days=days)
 
 
 def expected_results(birth, today):
@@ -34,9 +45,9 @@ def expected_results(birth, today):
     years = today.year - birth.year - ((today.month, today.day) < (birth.month, birth.day))
     if years > 0:
         beyond = (today - birth.replace(year=birth.year + years)).days
-        line = f"Hai anni {years} e {beyond} giorni"
+        line = age_line(years, beyond)
     else:
-        line = "Non hai ancora un anno !..."
+        line = NOT_YET_A_YEAR
     return {AGE_LINE: line, DAYS: str(days), HOURS: str(days * 24)}
 
 
@@ -46,7 +57,7 @@ def date_entry(day):
 
 
 def status_day(line):
-    """The day a status line counts up to (" Abbiamo Calcolato fino al: 17.12.2026"), or None."""
+    """The day a status line counts up to (STATUS then 17.12.2026), or None."""
     found = STATUS_LINE.match(line)
     if not found:
         return None

@@ -12,13 +12,13 @@ import sys
 
 from . import ocr
 from .program import failed
-from .texts import AGE_LINE, CAPTION, DAYS, HOURS, date_entry, expected_results, status_day
+from .texts import (AGE_LINE, CAPTION, DAYS, HOURS, NOT_YET_A_YEAR, STATUS, age_line, date_entry, expected_results,
+                    status_day)
 from .waiting import wait_until
 from .xserver import XServer
 
 WHITE = (255, 255, 255)  # the result boxes' colour: Windows' button highlight
-STATUS = " Abbiamo Calcolato fino al: "
-AGE_LINES = "Hai anni 0123456789 e giorni", "Non hai ancora un anno !..."
+AGE_LINES = age_line("0123456789", ""), NOT_YET_A_YEAR
 SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
 
 

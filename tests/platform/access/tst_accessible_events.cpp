@@ -84,18 +84,16 @@ void TestAccessibleEvents::calculations_data()
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QList<Update>>("updates");
 
+    const QString sixYears = AgeLine(6, 117);
     // In the order the handler writes: hours and days cleared, days, hours, then the age line.
     QTest::newRow("first") << "03/11/2000"
-                           << QList<Update>{{"Label5", "", "2308"},
-                                            {"Label4", "", "55392"},
-                                            {"Label6", "", "Hai anni 6 e 117 giorni"}};
+                           << QList<Update>{{"Label5", "", "2308"}, {"Label4", "", "55392"}, {"Label6", "", sixYears}};
     QTest::newRow("next replaces it") << "03/11/2006"
-                                      << QList<Update>{
-                                             {"Label4", "55392", ""},
-                                             {"Label5", "2308", ""},
-                                             {"Label5", "", "117"},
-                                             {"Label4", "", "2808"},
-                                             {"Label6", "Hai anni 6 e 117 giorni", "Non hai ancora un anno !..."}};
+                                      << QList<Update>{{"Label4", "55392", ""},
+                                                       {"Label5", "2308", ""},
+                                                       {"Label5", "", "117"},
+                                                       {"Label4", "", "2808"},
+                                                       {"Label6", sixYears, Shown(programtexts::NotYetAYear)}};
     QTest::newRow("same again: the age line says nothing")
         << "03/11/2006"
         << QList<Update>{{"Label4", "2808", ""}, {"Label5", "117", ""}, {"Label5", "", "117"}, {"Label4", "", "2808"}};

@@ -19,6 +19,9 @@
 
 #include <utility>
 
+using programtest::AgeLine;
+using programtest::Shown;
+
 class TestAccessibleLabels : public QObject {
     Q_OBJECT
 private slots:
@@ -68,14 +71,15 @@ void TestAccessibleLabels::names_data()
     const bool headingAlone = true;
 #endif
     // clang-format off
-    QTest::newRow("age line") << "Label6" << (headingAlone ? "La tua età  :" : "") << int(QAccessible::StaticText);
-    QTest::newRow("days") << "Label5" << (headingAlone ? "La tua età in giorni :" : "") << int(QAccessible::StaticText);
-    QTest::newRow("hours") << "Label4" << (headingAlone ? "La tua età in ore :" : "") << int(QAccessible::StaticText);
-    QTest::newRow("entry") << "Edit1" << "La tua data di nascita : " << int(QAccessible::EditableText);
+    const auto unshown = [headingAlone](std::string_view heading) { return headingAlone ? Shown(heading) : QString(); };
+    QTest::newRow("age line") << "Label6" << unshown(programtexts::AgeLineHeading) << int(QAccessible::StaticText);
+    QTest::newRow("days") << "Label5" << unshown(programtexts::DaysHeading) << int(QAccessible::StaticText);
+    QTest::newRow("hours") << "Label4" << unshown(programtexts::HoursHeading) << int(QAccessible::StaticText);
+    QTest::newRow("entry") << "Edit1" << Shown(programtexts::EntryHeading) << int(QAccessible::EditableText);
     // clang-format on
     // A heading keeps Qt's own reading: its caption is its name.
     // clang-format off
-    QTest::newRow("heading") << "Label1" << "La tua età in giorni :" << int(QAccessible::StaticText);
+    QTest::newRow("heading") << "Label1" << Shown(programtexts::DaysHeading) << int(QAccessible::StaticText);
     // clang-format on
 }
 
@@ -102,9 +106,8 @@ void TestAccessibleLabels::resultsAreReadAsText()
     programtest::Type(QStringLiteral("03/11/2000"));
     programtest::ClickCalcola();
 
-    const QList<QPair<const char*, QString>> shown{{"Label4", QStringLiteral("55392")},
-                                                   {"Label5", QStringLiteral("2308")},
-                                                   {"Label6", QStringLiteral("Hai anni 6 e 117 giorni")}};
+    const QList<QPair<const char*, QString>> shown{
+        {"Label4", QStringLiteral("55392")}, {"Label5", QStringLiteral("2308")}, {"Label6", AgeLine(6, 117)}};
     for (const auto& [name, value] : shown) {
         QAccessibleInterface* accessible = Accessible(name);
         QAccessibleTextInterface* text = accessible->textInterface();
@@ -123,15 +126,20 @@ void TestAccessibleLabels::textRanges_data()
     QTest::addColumn<int>("end");
     QTest::addColumn<QString>("expected");
 
-    // Label6 shows "Hai anni 6 e 117 giorni" (23 characters).
-    QTest::newRow("first word") << 0 << 3 << "Hai";
-    QTest::newRow("middle") << 13 << 16 << "117";
-    QTest::newRow("to the end, AT-SPI's -1") << 17 << -1 << "giorni";
-    QTest::newRow("past the end") << 17 << 99 << "giorni";
+    // Label6 shows the age line of 6 years and 117 days.
+    const QString line = AgeLine(6, 117);
+    const int firstBlank = int(line.indexOf(QLatin1Char(' ')));
+    const int days = int(line.indexOf(QLatin1String("117")));
+    const int lastWord = int(line.lastIndexOf(QLatin1Char(' '))) + 1;
+    const int size = int(line.size());
+    QTest::newRow("first word") << 0 << firstBlank << line.left(firstBlank);
+    QTest::newRow("middle") << days << days + 3 << "117";
+    QTest::newRow("to the end, AT-SPI's -1") << lastWord << -1 << line.mid(lastWord);
+    QTest::newRow("past the end") << lastWord << size + 75 << line.mid(lastWord);
     QTest::newRow("empty range") << 5 << 5 << "";
     QTest::newRow("reversed") << 5 << 2 << "";
     QTest::newRow("negative start") << -1 << 3 << "";
-    QTest::newRow("start past the end") << 24 << 30 << "";
+    QTest::newRow("start past the end") << size + 1 << size + 7 << "";
 }
 
 void TestAccessibleLabels::textRanges()
@@ -140,7 +148,7 @@ void TestAccessibleLabels::textRanges()
     QFETCH(int, end);
     QFETCH(QString, expected);
 
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
     QCOMPARE(Accessible("Label6")->textInterface()->text(start, end), expected);
 }
 
@@ -293,22 +301,24 @@ void TestAccessibleLabels::focusTellsTheResultsShown()
     QVERIFY(!hint.isEmpty());
     Main->Edit1->setText(QStringLiteral("03/11/2000"));
     QTest::mouseClick(Main->Button1, Qt::LeftButton);
-    const QString results = QStringLiteral(
-        "La tua età  : Hai anni 6 e 117 giorni. La tua età in giorni : 2308. La tua età in ore : 55392");
+    const QString ageLine = Shown(programtexts::AgeLineHeading) + QLatin1Char(' ');
+    const QString days = Shown(programtexts::DaysHeading) + QLatin1Char(' ');
+    const QString hours = Shown(programtexts::HoursHeading) + QLatin1Char(' ');
+    const QString results = ageLine + AgeLine(6, 117) + QStringLiteral(". ") + days + QStringLiteral("2308. ") + hours
+                            + QStringLiteral("55392");
     QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint + QStringLiteral(". ") + results);
     QCOMPARE(Accessible("Button1")->text(QAccessible::Description), results);
 
     Main->Edit1->setText(QStringLiteral("01/02/2007"));
     QTest::mouseClick(Main->Button1, Qt::LeftButton);
+    const QString notYetAYear = ageLine + Shown(programtexts::NotYetAYear);
     QCOMPARE(Accessible("Button1")->text(QAccessible::Description),
-             QStringLiteral("La tua età  : Non hai ancora un anno !.... La tua età in giorni : 27. "
-                            "La tua età in ore : 648"));
+             notYetAYear + QStringLiteral(". ") + days + QStringLiteral("27. ") + hours + QStringLiteral("648"));
 
     // A value no longer shown is no longer told; with none shown, nothing but the widget's own description.
     Main->Label4->clear();
     Main->Label5->clear();
-    QCOMPARE(Accessible("Button1")->text(QAccessible::Description),
-             QStringLiteral("La tua età  : Non hai ancora un anno !..."));
+    QCOMPARE(Accessible("Button1")->text(QAccessible::Description), notYetAYear);
     Main->Label6->clear();
     QCOMPARE(Accessible("Button1")->text(QAccessible::Description), QString());
     QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint);
@@ -320,7 +330,7 @@ void TestAccessibleLabels::aboutBoxIsAMessageBox()
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(AboutBox);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::AlertMessage);
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Informazione"));
+    QCOMPARE(accessible->text(QAccessible::Name), Shown(programtexts::AboutTitle));
 }
 
 PROGRAMTEST_MAIN(TestAccessibleLabels)

@@ -25,8 +25,8 @@ private slots:
         QTest::addColumn<QString>("escapeButton");
 
         // clang-format off
-        QTest::newRow("error") << "error" << "Error" << int(QMessageBox::Critical) << QStringList{"OK"} << "OK" << "OK";
-        QTest::newRow("confirmation") << "confirm" << "Confirm" << int(QMessageBox::Question)
+        QTest::newRow("error") << "error" << Shown(programtexts::ErrorTitle) << int(QMessageBox::Critical) << QStringList{"OK"} << "OK" << "OK";
+        QTest::newRow("confirmation") << "confirm" << Shown(programtexts::ConfirmTitle) << int(QMessageBox::Question)
                                       << QStringList{"&Yes", "&No"} << "&Yes" << "&No";
         QTest::newRow("plain") << "plain" << "tst_messagebox" << int(QMessageBox::NoIcon) << QStringList{"OK"}
                                << "OK" << "OK";
@@ -87,7 +87,7 @@ private slots:
         QFETCH(bool, yes);
 
         m_boxes.Plan(Reply{.button = button, .key = key});
-        QCOMPARE(platform::ShowConfirmBox(QStringLiteral("Termino ora? ?")), yes);
+        QCOMPARE(platform::ShowConfirmBox(Shown(programtexts::CloseQuestion)), yes);
         QCOMPARE(m_boxes.Seen().size(), 1);
         QVERIFY(m_boxes.Seen().first().planned);
     }
