@@ -238,7 +238,7 @@ void TestHighContrast::ShowResults()
     QVERIFY(m_program.Start(Today));
     Type(QStringLiteral("03/11/2000"));
     ClickCalcola();
-    QCOMPARE(Main->Label6->text(), QStringLiteral("Hai anni 6 e 117 giorni"));
+    QCOMPARE(Main->Label6->text(), AgeLine(6, 117));
     Main->Edit1->deselect(); // a selection is drawn in the theme's highlight pair, as in every program
 }
 
@@ -251,7 +251,9 @@ void TestHighContrast::followsTheme()
 {
     QFETCH(Theme, theme);
     ShowResults();
-    QTRY_COMPARE(FormGround(Main->ClientArea), Cyan);
+    // The first showing may take long to reach the screen: after a suite that cut a window ten thousand times,
+    // the shared desktop was seen to place a new window only after some 20 s.
+    QTRY_COMPARE_WITH_TIMEOUT(FormGround(Main->ClientArea), Cyan, 60000);
 
     BeginTheme();
     QTRY_COMPARE_WITH_TIMEOUT(FormGround(Main->ClientArea), theme.window, 10000);
