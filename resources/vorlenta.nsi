@@ -5,9 +5,22 @@
 #   VERSION  the project's version, from CMake
 #   STAGE    the folder to install: the program folder and LICENSE.txt
 #   FILES    an include whose macros name each file and folder of STAGE
+#   GROUND   a bitmap of one colour, the ground of the finish page's art
+#   GROUND_COLOUR  that colour, RRGGBB
 #   OUTFILE  the installer to write
-!ifndef VERSION | STAGE | FILES | OUTFILE
-    !error "scripts/windows-packages defines VERSION, STAGE, FILES and OUTFILE"
+# and, as NSIS gives the uninstaller the installer's version record, in two
+# passes: the first one with UNINSTALLER, where the uninstaller is copied to
+# when made, is the uninstaller's build; the second one with UNINSTALLER_MADE,
+# the uninstaller that the first one made, which replaces its own.
+!ifndef VERSION | STAGE | FILES | GROUND | GROUND_COLOUR | OUTFILE
+    !error "scripts/windows-packages defines VERSION, STAGE, FILES, GROUND, GROUND_COLOUR and OUTFILE"
+!endif
+!ifdef UNINSTALLER
+    !uninstfinalize 'cp "%1" "${UNINSTALLER}"' = 0
+!else ifdef UNINSTALLER_MADE
+    !uninstfinalize 'cp "${UNINSTALLER_MADE}" "%1"' = 0
+!else
+    !error "scripts/windows-packages defines UNINSTALLER or UNINSTALLER_MADE"
 !endif
 
 # Debian's nsis has the 64-bit stubs, and Qt 6 runs on 64-bit Windows only.
@@ -33,9 +46,15 @@ BrandingText "Vorlenta ${VERSION}"
 
 !define MUI_ICON "${__FILEDIR__}/vorlenta.ico"
 !define MUI_UNICON "${__FILEDIR__}/vorlenta.ico"
+!define MUI_ABORTWARNING
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${GROUND}"
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "Avvia Vorlenta"
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsUser
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ShowArt
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -46,9 +65,43 @@ VIFileVersion "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductName" "Vorlenta"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di Vorlenta ${VERSION}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT"
+!ifdef UNINSTALLER
+    VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Disinstallazione di Vorlenta ${VERSION}"
+    VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "uninstall.exe"
+    # NSIS has one text for both, "Installazione completata".
+    CompletedText "Disinstallazione completata"
+!else
+    VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di Vorlenta ${VERSION}"
+!endif
+
+# The installer runs elevated: Explorer, the user's own, starts the program as
+# the user.
+Function StartAsUser
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\vorlenta.exe"'
+FunctionEnd
+
+# The program's icon on its yellow ground, its 32 x 32 drawing enlarged by
+# whole pixels: twice at 96 dpi, three times at 144, four at 192, each one an
+# image of the icon itself, so never scaled when loaded.
+!define ART_SIZE_AT_96_DPI 64
+Function ShowArt
+    System::Call 'user32::GetDpiForWindow(p$HWNDPARENT)i.r0'
+    IntOp $0 $0 * ${ART_SIZE_AT_96_DPI}
+    IntOp $0 $0 / 96
+    System::Call 'kernel32::GetModuleHandle(p0)p.r1'
+    # 103: the installer's icon.
+    System::Call 'user32::LoadImage(pr1,p103,i${IMAGE_ICON},ir0,ir0,i0)p.r1'
+    System::Call 'user32::GetClientRect(p$mui.FinishPage.Image,@r2)'
+    System::Call '*$2(i,i,i.r3,i.r4)'
+    ShowWindow $mui.FinishPage.Image ${SW_HIDE}
+    nsDialogs::CreateControl STATIC ${WS_CHILD}|${WS_VISIBLE}|${SS_ICON}|${SS_CENTERIMAGE}|${SS_REALSIZEIMAGE} \
+        0 0 0 $3 $4 ""
+    Pop $2
+    SetCtlColors $2 "" "${GROUND_COLOUR}"
+    SendMessage $2 ${STM_SETICON} $1 0
+FunctionEnd
 
 # A file that a running program holds cannot be opened for writing: while any
 # is held, nothing is removed, so that no half-removed folder is left.
@@ -115,7 +168,10 @@ Section
     Call WaitUntilClosed
 
     SetOutPath "$INSTDIR"
-    File /r "${STAGE}/*"
+    # The uninstaller's build carries nothing of its own to install.
+    !ifndef UNINSTALLER
+        File /r "${STAGE}/*"
+    !endif
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Vorlenta.lnk" "$INSTDIR\vorlenta.exe" "" "$INSTDIR\vorlenta.exe" 0
 
@@ -130,6 +186,9 @@ Section
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $R0 $R1 $R2
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $R0
+    # The local date, YYYYMMDD.
+    ${GetTime} "" "L" $R0 $R1 $R2 $R3 $R4 $R5 $R6
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallDate" "$R2$R1$R0"
 SectionEnd
 
 Function un.onInit

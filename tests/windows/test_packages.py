@@ -4,7 +4,10 @@
 each test on a Windows 10 of its own (a fresh Wine prefix): the installer run
 silently, its program started from the Start menu's link and ended, installed
 again, over an older installation and over a running program, and removed;
-the zip unpacked into a new folder and its program started and ended.
+run through its pages, its finish page starting the program and its Annulla
+asking first, its art sharp at 150 %; the uninstaller with its own version
+record and its own texts; the zip unpacked into a new folder and its program
+started and ended.
 
     test_packages.py BUILD PROGRAM
 
@@ -13,6 +16,7 @@ The packages are made anew from them into the test's own folder, by
 scripts/windows-packages, as scripts/windows makes them.
 """
 
+import datetime
 import glob
 import os
 import re
@@ -24,6 +28,8 @@ import tempfile
 import unittest
 import zipfile
 
+import pefile
+
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 
@@ -32,6 +38,7 @@ from driver.texts import CAPTION, CONFIRM  # noqa: E402
 from driver.desktops import X11Desktop  # noqa: E402
 from driver.desktops.wine import make_prefix, prefix_env  # noqa: E402
 from driver.waiting import wait_until  # noqa: E402
+from test_executable import enlarged, icon_directory, indexed_image  # noqa: E402
 
 BUILD = PROGRAM = SETUP = ZIP = None
 DESKTOP = SCRATCH = None
@@ -41,6 +48,9 @@ LINK = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Vorlenta.lnk"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlenta"
 # Removing files that a running program holds, the uninstaller stops with this code.
 HELD = 2
+# NSIS's exit code when the user gives up.
+CANCELLED = 1
+ICON_FILE = os.path.join(TOP, "resources", "vorlenta.ico")
 
 
 def project_version():
@@ -115,16 +125,63 @@ def shell_link(path):
             "icon": strings.get("icon"), "icon_index": icon_index}
 
 
-class Windows:
-    """A fresh Wine prefix, reporting itself as Windows 10, on the test's desktop."""
+def icon_image(size):
+    """The icon's image of that size, as test_executable.py reads it."""
+    with open(ICON_FILE, "rb") as icon:
+        data = icon.read()
+    entry, = [e for e in icon_directory(data, 16) if e["width"] == size]
+    return indexed_image(data[entry["where"]:entry["where"] + entry["size"]])
 
-    def __init__(self, folder):
+
+def where_shown(shot, image):
+    """The top left corner of a place where the screenshot holds the image pixel for pixel, or None."""
+    width, height, colours, _ = image
+    rows = [bytes(channel for pixel in row for channel in pixel) for row in colours]
+    # Sought by a row that is not all one colour, then compared whole.
+    anchor = next(i for i, row in enumerate(colours) if len(set(row)) > 1)
+    stride = shot.width * 3
+    for y in range(anchor, shot.height - height + anchor + 1):
+        line = shot.data[y * stride:(y + 1) * stride]
+        x = line.find(rows[anchor])
+        while x >= 0:
+            top = y - anchor
+            if x % 3 == 0 and all(shot.data[(top + i) * stride + x:(top + i) * stride + x + width * 3] == rows[i]
+                                  for i in range(height)):
+                return x // 3, top
+            x = line.find(rows[anchor], x + 1)
+    return None
+
+
+def version_strings(path):
+    """The texts of an executable's version record, which must all be Italian."""
+    executable = pefile.PE(path)
+    try:
+        strings = {}
+        for info in executable.FileInfo[0]:
+            for table in getattr(info, "StringTable", []):
+                assert table.LangID[:4].lower() == b"0410", f"{path}: not Italian"
+                strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
+        return strings
+    finally:
+        executable.close()
+
+
+class Windows:
+    """A fresh Wine prefix, reporting itself as Windows 10, on the test's desktop; at 96 pixels per
+    inch, or at the dpi given."""
+
+    def __init__(self, folder, dpi=96):
         self.folder = folder
         self.env = prefix_env(DESKTOP.env, folder)
         self.prefix = self.env["WINEPREFIX"]
         make_prefix(self.env)
         # Qt 6 needs Windows 10; Debian's Wine 8 makes a prefix report Windows 7.
         self.wine("winecfg", "/v", "win10", check=True)
+        if dpi != 96:
+            settings = os.path.join(folder, "dpi.reg")
+            with open(settings, "w") as out:
+                out.write(f"REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"=dword:{dpi:08x}\n")
+            self.wine("reg", "import", settings, check=True)
 
     def wine(self, *argv, timeout=120, check=False):
         """Runs a Windows program (a path, or a tool of Wine's) to its end."""
@@ -215,8 +272,9 @@ def read_window(window):
         rows.append(b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3)) * 2)
     path = os.path.join(SCRATCH, "window.png")
     Screen(b"".join(rows), part.width * 2, part.height * 2).write_png(path)
-    text = subprocess.run(["tesseract", path, "stdout"], capture_output=True, text=True, timeout=60,
-                          check=True).stdout
+    # One thread: tesseract's others only spin, on processors that the suites beside it need.
+    text = subprocess.run(["tesseract", path, "stdout"], capture_output=True, text=True, timeout=60, check=True,
+                          env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
     return " ".join(text.split())
 
 
@@ -228,8 +286,10 @@ def split_command(line):
 
 
 class PackageTest(unittest.TestCase):
+    dpi = 96
+
     def setUp(self):
-        self.windows = Windows(tempfile.mkdtemp(prefix="windows-", dir=SCRATCH))
+        self.windows = Windows(tempfile.mkdtemp(prefix="windows-", dir=SCRATCH), self.dpi)
         self.addCleanup(self.windows.close)
 
     # ---- the program -------------------------------------------------------
@@ -241,14 +301,18 @@ class PackageTest(unittest.TestCase):
         return proc, window
 
     def end_program(self, proc, window):
-        """Chiudi, then Yes; the program's exit code must be 0."""
+        """Chiudi, then Yes; the program's exit code must be 0. A program that another one started
+        (proc None) must have closed its window."""
         focus(window)
         # F10 enters the menu bar at Info; Chiudi is next.
         for key in ("F10", "Right", "Return"):
             DESKTOP.key(key)
         focus(wait_until(lambda: find_window(CONFIRM), 30, "the confirmation box"))
         DESKTOP.key("y")
-        self.assertEqual(proc.wait(timeout=30), 0, "the exit code after Chiudi and Yes")
+        if proc:
+            self.assertEqual(proc.wait(timeout=30), 0, "the exit code after Chiudi and Yes")
+        else:
+            wait_until(lambda: not find_window(CAPTION), 30, "the program's window to close")
 
     def start_and_end(self, program, shipped):
         """The program started and ended; it must have loaded every DLL of the folder shipped."""
@@ -264,7 +328,7 @@ class PackageTest(unittest.TestCase):
     # ---- the installation --------------------------------------------------
 
     def wait_for_texts(self, window, *texts):
-        """Until the window shows every one of the texts, as OCR reads it."""
+        """Until the window shows every one of the texts, as OCR reads it; what it read then."""
         read = [""]
 
         def shown():
@@ -274,6 +338,25 @@ class PackageTest(unittest.TestCase):
             wait_until(shown, 30, f"the window to show {texts}", interval=0.5)
         except AssertionError as error:
             raise AssertionError(f"{error}; it reads: {read[0]}") from None
+        return read[0]
+
+    def start_setup(self):
+        """The installer started with its pages, its window focused at the licence."""
+        setup = self.windows.start(SETUP)
+        self.addCleanup(lambda: setup.poll() is None and (setup.kill(), setup.wait()))
+        window = wait_until(lambda: find_window("Installazione di Vorlenta "), 60, "the installer's window")
+        focus(window)
+        return setup, window
+
+    def start_uninstaller(self):
+        """The uninstaller run in place with its pages, its window focused at its first."""
+        exe = INSTALL_DIR + r"\uninstall.exe"
+        uninstaller = self.windows.start(exe, *f"_?={INSTALL_DIR}".split(" "))
+        self.addCleanup(lambda: uninstaller.poll() is None and (uninstaller.kill(), uninstaller.wait()))
+        # The window's title ends in a space; its question's box has the same title without it.
+        window = wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
+        focus(window)
+        return uninstaller, window
 
     def install(self, setup, expected=0):
         self.assertEqual(self.windows.wine(setup, "/S").returncode, expected, f"{setup} /S")
@@ -312,6 +395,11 @@ class PackageTest(unittest.TestCase):
                          ["Vorlenta"])
         values = self.windows.registry(UNINSTALL_KEY)
         size_kb = int(values.pop("EstimatedSize")[1], 16)
+        # The day of the installation, by the clock of the Windows that the uninstaller was written on.
+        kind, date = values.pop("InstallDate", (None, None))
+        written = os.path.getmtime(self.windows.path(INSTALL_DIR + r"\uninstall.exe"))
+        self.assertEqual((kind, date), ("REG_SZ", datetime.date.fromtimestamp(written).strftime("%Y%m%d")),
+                         "InstallDate")
         total = sum(len(content) for content in installed.values()) + \
             os.path.getsize(self.windows.path(INSTALL_DIR + r"\uninstall.exe"))
         self.assertLessEqual(abs(size_kb - total / 1024), len(installed) + 1, "EstimatedSize, in kB")
@@ -354,19 +442,37 @@ class Installer(PackageTest):
         self.assert_nothing_left()
 
     def test_installed_through_its_pages_in_italian(self):
-        setup = self.windows.start(SETUP)
-        self.addCleanup(lambda: setup.poll() is None and (setup.kill(), setup.wait()))
-        window = wait_until(lambda: find_window("Installazione di Vorlenta "), 60, "the installer's window")
-        focus(window)
+        setup, window = self.start_setup()
         # The licence comes first, and nothing is installed before it is accepted.
         self.wait_for_texts(window, "Accordo di licenza", "MIT License", "Copyright (c) 2026 The Vorlenta developers",
                             "Permission is hereby granted", "Accetto")
         self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
         DESKTOP.key("Return")  # Accetto
         self.wait_for_texts(window, "Installazione di Vorlenta completata", "Chiudi")
+        # Avvia Vorlenta is on as the page comes: Chiudi starts the program.
         DESKTOP.key("Return")  # Chiudi
         self.assertEqual(setup.wait(timeout=60), 0)
+        self.end_program(None, wait_until(lambda: find_window(CAPTION), 60, "the program started by the installer"))
         self.start_installed()
+
+    def test_annulla_asks_before_giving_up(self):
+        setup, window = self.start_setup()
+        DESKTOP.key("Escape")  # Annulla
+        # Its title is the installer's without the window's last space.
+        box = wait_until(lambda: find_window("Installazione di Vorlenta"), 30, "the question before giving up")
+        self.wait_for_texts(box, "Sei sicuro di voler interrompere", "installazione di", "Vorlenta")
+        focus(box)
+        DESKTOP.key("n")  # No: the licence again
+        wait_until(lambda: not find_window("Installazione di Vorlenta"), 30, "the question to close")
+        self.assertIsNone(setup.poll(), "the installer gave up on No")
+        self.assertEqual(find_window("Installazione di Vorlenta "), window)
+        focus(window)
+        DESKTOP.key("Escape")
+        focus(wait_until(lambda: find_window("Installazione di Vorlenta"), 30, "the question before giving up"))
+        DESKTOP.key("y")
+        self.assertEqual(setup.wait(timeout=60), CANCELLED)
+        self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
+        self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
 
     def test_installed_over_an_older_installation(self):
         older = os.path.join(self.windows.folder, "older")
@@ -392,15 +498,31 @@ class Installer(PackageTest):
         self.uninstall()
         self.assert_nothing_left()
 
+    def test_removed_through_its_pages_saying_disinstallazione(self):
+        self.install(SETUP)
+        uninstaller, window = self.start_uninstaller()
+        # Capital I: the pages say Disinstallazione, and never Installazione.
+        read = self.wait_for_texts(window, "Disinstalla il programma Vorlenta", "disinstallato", "Disinstalla")
+        self.assertNotIn("Installazione", read)
+        DESKTOP.key("Return")  # Disinstalla
+        read = self.wait_for_texts(window, "Disinstallazione completata")
+        self.assertNotIn("Installazione", read)
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(uninstaller.wait(timeout=60), 0)
+        self.assertEqual(os.listdir(self.windows.path(INSTALL_DIR)), ["uninstall.exe"])
+
+    def test_uninstaller_has_a_version_record_of_its_own(self):
+        self.install(SETUP)
+        strings = version_strings(self.windows.path(INSTALL_DIR + r"\uninstall.exe"))
+        # What UAC shows when it asks to remove the program.
+        self.assertEqual(strings["FileDescription"], f"Disinstallazione di Vorlenta {VERSION}")
+        self.assertEqual(strings["OriginalFilename"], "uninstall.exe")
+        self.assertEqual((strings["ProductName"], strings["ProductVersion"]), ("Vorlenta", VERSION))
+
     def test_removal_asks_to_close_the_running_program(self):
         self.install(SETUP)
         proc, window = self.start_program(self.windows.path(INSTALL_DIR + r"\vorlenta.exe"))
-        exe = INSTALL_DIR + r"\uninstall.exe"
-        uninstaller = self.windows.start(exe, *f"_?={INSTALL_DIR}".split(" "))
-        self.addCleanup(lambda: uninstaller.poll() is None and (uninstaller.kill(), uninstaller.wait()))
-        # The window's title ends in a space; its question's box has the same title without it.
-        main = wait_until(lambda: find_window("Disinstallazione di Vorlenta "), 60, "the uninstaller's window")
-        focus(main)
+        uninstaller, main = self.start_uninstaller()
         DESKTOP.key("Return")  # Disinstalla
         box = wait_until(lambda: find_window("Disinstallazione di Vorlenta"), 30, "the uninstaller's question")
         # Its buttons are Windows' own, in the system's language: here Wine's English.
@@ -415,6 +537,29 @@ class Installer(PackageTest):
         # Run in place, the uninstaller cannot remove itself; all else is gone.
         self.assertEqual(os.listdir(self.windows.path(INSTALL_DIR)), ["uninstall.exe"])
         self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
+
+
+class InstallerAt150Percent(PackageTest):
+    dpi = 144
+
+    def test_pages_show_the_programs_art_by_whole_pixels(self):
+        setup, window = self.start_setup()
+
+        def shown(image):
+            return lambda: where_shown(DESKTOP.screenshot().cropped(*DESKTOP.geometry(window)), image)
+        # The header's icon at 48 x 48: the 16 x 16 drawing three times its size.
+        wait_until(shown(enlarged(icon_image(16), 3)), 30, "the header to show the 16 x 16 icon enlarged three times",
+                   interval=0.5)
+        DESKTOP.key("Return")  # Accetto
+        # The finish page's art: the 32 x 32 drawing three times its size.
+        wait_until(shown(enlarged(icon_image(32), 3)), 60,
+                   "the finish page to show the 32 x 32 icon enlarged three times", interval=0.5)
+        # Its check box read with the focus on Chiudi: OCR misses the label inside the focus's frame.
+        DESKTOP.key("Tab")
+        self.wait_for_texts(window, "Avvia Vorlenta")
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(setup.wait(timeout=60), 0)
+        self.end_program(None, wait_until(lambda: find_window(CAPTION), 60, "the program started by the installer"))
 
 
 class Zip(PackageTest):
@@ -434,24 +579,18 @@ class Zip(PackageTest):
 
 class VersionRecord(unittest.TestCase):
     def test_names_the_program_and_its_version(self):
-        import pefile
-
         setup = pefile.PE(SETUP)
         try:
             fixed = setup.VS_FIXEDFILEINFO[0]
             numbers = (fixed.ProductVersionMS >> 16, fixed.ProductVersionMS & 0xFFFF,
                        fixed.ProductVersionLS >> 16, fixed.ProductVersionLS & 0xFFFF)
             self.assertEqual(".".join(map(str, numbers)), VERSION)
-            strings = {}
-            for info in setup.FileInfo[0]:
-                for table in getattr(info, "StringTable", []):
-                    self.assertEqual(table.LangID[:4].lower(), b"0410", "not Italian")
-                    strings.update({key.decode(): value.decode() for key, value in table.entries.items()})
-            self.assertEqual(strings["ProductName"], "Vorlenta")
-            self.assertEqual(strings["ProductVersion"], VERSION)
-            self.assertIn("Vorlenta", strings["FileDescription"])
         finally:
             setup.close()
+        strings = version_strings(SETUP)
+        self.assertEqual(strings["ProductName"], "Vorlenta")
+        self.assertEqual(strings["ProductVersion"], VERSION)
+        self.assertEqual(strings["FileDescription"], f"Installazione di Vorlenta {VERSION}")
 
 
 def main():
