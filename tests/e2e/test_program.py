@@ -250,6 +250,8 @@ class X11Test(DesktopTest):
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box(CONFIRM)
         seen, wrong = set(), {}
+        # Fewer than the distinct shapes of one cycle (25 ticks at RegionStepPerTick 10): a larger step gives fewer.
+        wanted = 20
 
         def shapes_of_a_cycle():
             now = self.x.shapes_at_once(self.main)
@@ -262,8 +264,8 @@ class X11Test(DesktopTest):
                     apart = apart[:3]
                 if any(apart):
                     wrong[tuple(now.bounding)] = apart
-            return len(seen) >= 20
-        wait_until(shapes_of_a_cycle, 30, "20 of the animation's shapes")
+            return len(seen) >= wanted
+        wait_until(shapes_of_a_cycle, 30, f"{wanted} of the animation's shapes")
         self.program.answer(box, "No")
         self.assertEqual(list(wrong.values())[:3], [], f"{len(wrong)} of {len(seen)} shapes take the mouse elsewhere "
                                                        "than drawn (window: drawn but not taking it, taking it but "

@@ -12,7 +12,7 @@ import sys
 
 from . import ocr
 from .program import failed
-from .texts import (AGE_LINE, CAPTION, DAYS, HOURS, NOT_YET_A_YEAR, STATUS, age_line, date_entry, expected_results,
+from .texts import (AGE_LINE, CAPTION, HEADINGS, NOT_YET_A_YEAR, STATUS, age_line, date_entry, expected_results,
                     status_day)
 from .waiting import wait_until
 from .xserver import XServer
@@ -180,9 +180,9 @@ class WineProgram:
     # ---- the main window's pixels
 
     def boxes(self, screen=None):
-        """The three result boxes (the age line, the days, the hours) as (top, bottom) rows on the screen:
-        the last three runs of rows white across more than a fifth of the window (a box is nearly half
-        as wide), past any text. Above them the entry, the button and the menu bar may be white too."""
+        """The result boxes, one a heading of HEADINGS, as (top, bottom) rows on the screen: the last runs
+        of rows white across more than a fifth of the window (a box is nearly half as wide), past any text.
+        Above them the entry, the button and the menu bar may be white too."""
         screen = screen or self.desktop.screenshot()
         x, y, width, height = self.client()
         runs, start = [], None
@@ -193,17 +193,17 @@ class WineProgram:
                 if row - start >= 8 * self.desktop.scale:
                     runs.append((start, row))
                 start = None
-        if len(runs) < 3:
-            raise LookupError(f"{len(runs)} white boxes in the window, not the three results': {runs}")
-        return runs[-3:]
+        if len(runs) < len(HEADINGS):
+            raise LookupError(f"{len(runs)} white boxes in the window, not the {len(HEADINGS)} results': {runs}")
+        return runs[-len(HEADINGS):]
 
     def results(self, screen=None):
-        """The three results as OCR reads them, without blanks; an empty box reads as ""."""
+        """The results as OCR reads them, without blanks; an empty box reads as ""."""
         screen = screen or self.desktop.screenshot()
         boxes = self.boxes(screen)
         x, _, width, _ = self.client()
         read = {}
-        for heading, (top, bottom) in zip((AGE_LINE, DAYS, HOURS), boxes):
+        for heading, (top, bottom) in zip(HEADINGS, boxes):
             allowed = alphabet(*AGE_LINES) if heading == AGE_LINE else ocr.DIGITS
             read[heading] = "".join(ocr.unspaced(ocr.read(screen, (x, top, width, bottom - top), allowed)))
         return read
