@@ -64,6 +64,7 @@ void ReadInOrderSeen(QWidget* area)
 {
     static const bool installed = (QAccessible::installFactory(InOrderSeenFactory), true);
     Q_UNUSED(installed);
+    Areas().removeIf([](const QPointer<QWidget>& gone) { return gone.isNull(); }); // forms made again, as tests do
     Areas().append(area);
 }
 
