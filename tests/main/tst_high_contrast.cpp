@@ -147,10 +147,9 @@ Seen OwnColourShown(const QWidget* area, int timeout)
 {
     static bool missed = false;
     const int waited = missed ? 1000 : timeout;
-    QTest::qWaitFor([area] { return FormGround(area) == FormBackground; }, waited);
-    const QColor ground = FormGround(area);
-    if (ground == FormBackground)
+    if (QTest::qWaitFor([area] { return FormGround(area) == FormBackground; }, waited))
         return {true, {}};
+    const QColor ground = FormGround(area);
     Seen seen{false, area->objectName().toUtf8() + " to show FormBackground " + FormBackground.name().toUtf8()
                          + ", written in tests/support/programcolours.h: seen instead " + ground.name().toUtf8()
                          + " after " + QByteArray::number(waited / 1000) + " s"
