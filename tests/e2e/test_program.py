@@ -17,9 +17,9 @@ from driver.cutaway import ShapedWindow, clicks_by_region
 from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
-from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, AQUA, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
-                          EMPTY_TEXT, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day)
-from driver.waiting import SETTLE, wait_until
+from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
+                          EMPTY_TEXT, ERROR, ERROR_TEXT, FORM_BACKGROUND, NO_RESULTS, date_entry, status_day)
+from driver.waiting import SETTLE, TABLE, Fact, wait_until
 from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
 from driver.xserver import XServer
 
@@ -151,7 +151,7 @@ class ProgramTest(DesktopTest):
         press(find(box, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
 
-    def test_aqua_client_area_and_outline_cut_while_confirming(self):
+    def test_client_area_in_its_colour_and_outline_cut_while_confirming(self):
         frame = self.program.frame
         client = self.program.extents(find(frame, pyatspi.ROLE_FILLER))
         controls = [self.program.extents(acc) for acc in children(find(frame, pyatspi.ROLE_FILLER))]
@@ -161,10 +161,12 @@ class ProgramTest(DesktopTest):
         free = [(px, py) for px in range(x + 1, x + width - 1, 4) for py in range(y + 1, y + height - 1, 4)
                 if all(outside((px, py), (cx - 1, cy - 1, cw + 2, ch + 2)) for cx, cy, cw, ch in controls)]
         self.assertGreater(len(free), 100, "hardly any free client area to look at")
-        wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != AQUA]
-        self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
+        wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != FORM_BACKGROUND]
+        self.assertEqual(wrong[:10], [], f"client area not FORM_BACKGROUND {FORM_BACKGROUND} ({TABLE}) where no "
+                                         "control stands")
 
-        self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
+        self.assertNotEqual(outline.background(screen), FORM_BACKGROUND,
+                            "the desktop behind the window is in the form's colour itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box(CONFIRM)
         covered = [point for point in outline.corners if not outside(point, self.program.extents(box))]
@@ -265,7 +267,9 @@ class X11Test(DesktopTest):
                 if any(apart):
                     wrong[tuple(now.bounding)] = apart
             return len(seen) >= wanted
-        wait_until(shapes_of_a_cycle, 30, f"{wanted} of the animation's shapes")
+        wait_until(shapes_of_a_cycle, 30, f"{wanted} of the animation's shapes",
+                   fact=Fact("wanted", wanted, "test_input_shape_is_the_drawn_shape_at_every_tick, which follows "
+                             "TMain::RegionStepPerTick"), seen=lambda: f"{len(seen)} distinct shapes")
         self.program.answer(box, "No")
         self.assertEqual(list(wrong.values())[:3], [], f"{len(wrong)} of {len(seen)} shapes take the mouse elsewhere "
                                                        "than drawn (window: drawn but not taking it, taking it but "
@@ -470,25 +474,28 @@ class GnomeTest(DesktopTest):
         program = self.start_program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
         width, height = surface_size(program.whole_output())
         # Where the window lies on the screen: the pointer's entry into it says.
-        def entered_at_aqua():
-            # The aqua first seen may be a window just gone, or one not yet taking the pointer: looked for again.
-            aqua = self.desktop.screenshot().first_of(AQUA)
-            if aqua is None:
+        def entered_at_its_colour():
+            # The colour first seen may be a window just gone, or one not yet taking the pointer: looked for again.
+            corner = self.desktop.screenshot().first_of(FORM_BACKGROUND)
+            if corner is None:
                 return None
             seen = len(pointer_entries(program.whole_output()))
             self.park_pointer()
-            self.desktop.move_pointer(aqua[0], aqua[1])
+            self.desktop.move_pointer(corner[0], corner[1])
             try:
                 entries = wait_until(lambda: pointer_entries(program.whole_output())[seen:], 2,
                                      "the pointer to enter the window")
             except AssertionError:
                 return None
-            return aqua, entries[-1]
-        aqua, (_, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
+            return corner, entries[-1]
+        corner, (_, sx, sy) = wait_until(entered_at_its_colour, 20,
+                                         "the pointer to enter the window at the first pixel in the form's colour",
+                                         fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND),
+                                         seen=lambda: self.desktop.screenshot().commonest(3))
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
-            return round(aqua[0] + (x - sx) * scale), round(aqua[1] + (y - sy) * scale)
+            return round(corner[0] + (x - sx) * scale), round(corner[1] + (y - sy) * scale)
         self.park_pointer()
 
         program.key("alt+F4")

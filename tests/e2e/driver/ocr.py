@@ -52,7 +52,7 @@ def _read(grey, factor, allowed, block):
 
 
 def _grey(part):
-    """Each pixel's brightest channel: the program's text is dark on light colours, aqua among them,
+    """Each pixel's brightest channel: the program's text is dark on light colours, the form's among them,
     which a plain grey makes hardly lighter than the text's edges (the dots in 17.12.2026 were lost)."""
     data, width = part.data, part.width
     return [[max(data[at:at + 3]) for at in range(row * width * 3, (row + 1) * width * 3, 3)]

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
-"""What the program shows, word for word, and what it should show for a birth date: the one place the Python
-suites take its texts from, so that a change of wording is made here and in the program alone."""
+"""What the program shows, word for word and colour for colour, and what it should show for a birth date: the
+one place the Python suites take them from, so that a change of wording or colour is made here and in the
+program alone."""
 
 import datetime
 import re
@@ -28,7 +29,7 @@ STATUS = " Abbiamo Calcolato fino al: "  # then the day it counts up to
 STATUS_LINE = re.compile("^" + re.escape(STATUS) + r"([1-9]\d?)\.([1-9]\d?)\.(\d{4})$")
 AGE_LINE_FORMAT = "Hai anni {years} e {days} giorni"  # what the box under AGE_LINE shows from the first birthday on
 NOT_YET_A_YEAR = "Non hai ancora un anno !..."
-AQUA = (0, 255, 255)
+FORM_BACKGROUND = (0, 255, 255)  # both windows' ground and the status bar's: platform/access/formcolours.h
 DESKTOP_ID = "it.vorlenta.Vorlenta"
 
 

@@ -75,8 +75,9 @@ def remove_stale_display_files():
     for path in glob.glob("/tmp/.X11-unix/X*"):
         number = path[len("/tmp/.X11-unix/X"):]
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-            # A busy server's full backlog would block a connect without end; a timeout leaves it alone.
-            probe.settimeout(2)
+            # Not blocking: a socket held but not accepted on (GNOME Shell's second X display) would hold
+            # this suite until ctest's limit.
+            probe.settimeout(1)
             try:
                 probe.connect(path)
                 continue
