@@ -24,9 +24,9 @@ WINDOW_MANAGERS = {
     "xfwm4": (["xfwm4", "--replace", "--sm-client-disable"], "xfwm4"),  # Xfce's
 }
 
-# What the desktop's session starts beside its window manager where the session bus would not start it on
-# demand: the global shortcut daemon, which takes Alt+F4 for kwin_x11. KDE Frameworks 5's (kglobalaccel5,
-# KWin 5's) the bus starts; Plasma 6's session starts its own, kglobalacceld. Its bus name, the program, the package.
+# What a desktop's session starts beside its window manager, where the session bus would not start it on
+# demand: kwin_x11's global shortcut daemon, which takes Alt+F4. KWin 5's, kglobalaccel5, the bus starts;
+# Plasma 6's, kglobalacceld, its session. Each: the bus name, the program (a path pattern), its package.
 SESSION_SERVICES = {
     "kwin_x11": ("org.kde.kglobalaccel", "/usr/lib/*/libexec/kglobalacceld", "kglobalacceld"),
 }
