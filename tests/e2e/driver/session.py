@@ -8,7 +8,7 @@ program, started anew on it by each test.
 
 On X11, Xvfb and a window manager: openbox, or one named (mutter, kwin_x11, xfwm4), with a
 desktop window of one colour under the program's. On Wayland, sway's headless backend; gnome,
-GNOME Shell's headless one; kwin, KWin's virtual one; wine, Wine on Xvfb with openbox, the
+GNOME Shell's headless one; kwin, KWin's in a window of Xvfb; wine, Wine on Xvfb with openbox, the
 program its Windows build (PATH_TO_VORLENTA.EXE).
 """
 

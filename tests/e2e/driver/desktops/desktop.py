@@ -205,6 +205,16 @@ class Desktop:
         return "\n".join(f"{name} said: {self.log_tail(proc, lines).strip() or '(nothing)'}"
                          for name, proc, _ in self._procs)
 
+    def _start_xvfb(self, width, height):
+        """Xvfb with a screen of width × height on a display it picks itself, which it names: no other
+        desktop, started in parallel, can take the same one between a look and a start."""
+        xvfb = require("Xvfb", "xvfb")
+        number = self._spawn_telling("xvfb", lambda fd: [xvfb, "-displayfd", str(fd), "-screen", "0",
+                                                          f"{width}x{height}x24", "-nolisten", "tcp", "-br",
+                                                          "-noreset"],
+                                     os.environ.copy(), "Xvfb")
+        return f":{number}"
+
     def stop_process(self, proc):
         self._stop_group(proc)
         self._procs = [entry for entry in self._procs if entry[1] is not proc]
@@ -290,6 +300,13 @@ class Desktop:
                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
                                 env=self.env, capture_output=True, text=True, timeout=10)
         return result.returncode == 0 and "boolean true" in result.stdout
+
+    def _bus_starts(self, name):
+        """Whether the session bus starts the owner of name itself when it is first called."""
+        said = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                               "/org/freedesktop/DBus", "org.freedesktop.DBus.ListActivatableNames"],
+                              env=self.env, capture_output=True, text=True, timeout=10, check=True).stdout
+        return f'"{name}"' in said
 
     def _connect_to_session_bus(self):
         try:
