@@ -18,8 +18,10 @@ public:
     explicit AccessibleLabel(QWidget* parent = nullptr);
 
     // Write through these, not through QLabel: they also tell assistive
-    // technology what changed, as screen readers follow it. QLabel itself only
-    // announces a new name, and only while the label has no name of its own.
+    // technology what changed, as screen readers follow it: the text, the name
+    // where it carries the value, and the descriptions the value is part of.
+    // QLabel itself only announces a new name, and only while the label has no
+    // name of its own.
     void setText(const QString& text);
     void clear();
 };
@@ -27,11 +29,13 @@ public:
 // The values the labels show, each after its heading (the label's accessible
 // name), join widget's accessible description for as long as they are shown:
 // a screen reader that tells only the focused widget ("where am I") reaches
-// them there. Read from the labels whenever asked, so never an old value.
+// them there. Read from the labels whenever asked, and a description change
+// raised once the values written have changed it, for a screen reader that
+// keeps the description it read.
 void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels);
 
 // description, then the values of the labels describing widget: the
 // description an accessible interface of widget gives.
-QString DescriptionWithValues(const QWidget* widget, const QString& description);
+QString DescriptionWithValues(QWidget* widget, const QString& description);
 
 } // namespace platform
