@@ -6,6 +6,7 @@
 #include "platform/access/valuename.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPointer>
@@ -139,21 +140,6 @@ QString DescriptionOf(QObject* widget)
     return accessible ? accessible->text(QAccessible::Description) : QString();
 }
 
-// A screen reader keeps the description it read (Orca 48 does, as AT-SPI caches it) until told of a change. Told
-// once the handler has written every value, so that a widget with the focus, whose new description Orca speaks,
-// is heard once with all of them.
-void TellChangedDescriptions()
-{
-    for (auto it = Describing().begin(); it != Describing().end(); ++it) {
-        const QString description = DescriptionOf(it.key());
-        if (description == it->told)
-            continue;
-        it->told = description;
-        QAccessibleEvent changed(it.key(), QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
-    }
-}
-
 void TellChangedDescriptionsSoon()
 {
     static bool pending = false;
@@ -177,6 +163,22 @@ void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels)
     for (AccessibleLabel* label : labels)
         described.labels.append(label);
     described.told = DescriptionOf(widget);
+}
+
+QString TellChangedDescriptions()
+{
+    QString focused;
+    for (auto it = Describing().begin(); it != Describing().end(); ++it) {
+        const QString description = DescriptionOf(it.key());
+        if (description == it->told)
+            continue;
+        it->told = description;
+        if (it.key() == QApplication::focusWidget())
+            focused = description;
+        QAccessibleEvent changed(it.key(), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    return focused;
 }
 
 QString DescriptionWithValues(QWidget* widget, const QString& description)

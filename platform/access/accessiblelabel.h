@@ -29,10 +29,16 @@ public:
 // The values the labels show, each after its heading (the label's accessible
 // name), join widget's accessible description for as long as they are shown:
 // a screen reader that tells only the focused widget ("where am I") reaches
-// them there. Read from the labels whenever asked, and a description change
-// raised once the values written have changed it, for a screen reader that
-// keeps the description it read.
+// them there. Read from the labels whenever asked; a description changed by
+// the values is told as changed (TellChangedDescriptions) once the handler
+// that wrote them returns, for a screen reader that keeps what it read (Orca
+// 48 does, through AT-SPI's cache).
 void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels);
+
+// Tells at once each description the values have changed since it was last
+// told, rather than once the handler returns; gives the new description of
+// the widget with the focus, or nothing where it has none.
+QString TellChangedDescriptions();
 
 // description, then the values of the labels describing widget: the
 // description an accessible interface of widget gives.
