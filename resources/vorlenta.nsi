@@ -162,6 +162,8 @@ Section
         DetailPrint "Rimozione della versione installata in $R9"
         SetDetailsPrint none
         ExecWait '"$R9\uninstall.exe" /S _?=$R9' $R0
+        # != compares text: when the uninstaller cannot start, ExecWait leaves
+        # $R0 as it was, blank, which is no 0 either.
         ${If} $R0 != 0
             MessageBox MB_OK|MB_ICONSTOP "Non è stato possibile rimuovere la versione installata in $R9." /SD IDOK
             SetErrorLevel 2

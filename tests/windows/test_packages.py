@@ -4,6 +4,7 @@
 each test on a Windows 10 of its own (a fresh Wine prefix): the installer run
 silently, its program started from the Start menu's link and ended, installed
 again, over an older installation and over a running program, and removed;
+over an older installation whose uninstaller cannot start, nothing installed;
 run through its pages, its licence wrapped to the page, its progress page
 telling of an older installation's removal without the command that removes
 it, its finish page starting the program and its Annulla asking first, its
@@ -53,6 +54,10 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorle
 HELD = 2
 # NSIS's exit code when the user gives up.
 CANCELLED = 1
+# The installer's, when an older installation's uninstaller fails.
+CANNOT_REMOVE = 2
+# Any version before the project's.
+OLDER_VERSION = "1.0.0.0"
 ICON_FILE = os.path.join(TOP, "resources", "vorlenta.ico")
 
 
@@ -81,12 +86,13 @@ def project_version():
 VERSION = project_version()
 
 
-def make_packages(program, out):
+def make_packages(program, out, build=None, version=VERSION):
+    """The installer and the zip of the program folder, of the build's version."""
     os.makedirs(out)
-    subprocess.run([os.path.join(TOP, "scripts", "windows-packages"), BUILD, program, out], check=True,
+    subprocess.run([os.path.join(TOP, "scripts", "windows-packages"), build or BUILD, program, out], check=True,
                    capture_output=True, timeout=300)
-    return (os.path.join(out, f"vorlenta-{VERSION}-setup.exe"),
-            os.path.join(out, f"vorlenta-{VERSION}-windows-x86_64.zip"))
+    return (os.path.join(out, f"vorlenta-{version}-setup.exe"),
+            os.path.join(out, f"vorlenta-{version}-windows-x86_64.zip"))
 
 
 def tree(folder):
@@ -605,18 +611,40 @@ class Installer(PackageTest):
         self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
         self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
 
-    def test_installed_over_an_older_installation(self):
+    def install_older(self):
+        """An older version installed, of a folder with a file that the new one no longer has."""
         older = os.path.join(self.windows.folder, "older")
         shutil.copytree(PROGRAM, os.path.join(older, "vorlenta"))
         with open(os.path.join(older, "vorlenta", "obsolete.dll"), "wb") as obsolete:
             obsolete.write(b"MZ")
-        older_setup, _ = make_packages(os.path.join(older, "vorlenta"), os.path.join(older, "packages"))
+        # scripts/windows-packages reads the version alone from the build's cache.
+        os.makedirs(os.path.join(older, "build"))
+        with open(os.path.join(older, "build", "CMakeCache.txt"), "w") as cache:
+            cache.write(f"CMAKE_PROJECT_VERSION:STATIC={OLDER_VERSION}\n")
+        older_setup, _ = make_packages(os.path.join(older, "vorlenta"), os.path.join(older, "packages"),
+                                       os.path.join(older, "build"), OLDER_VERSION)
         self.install(older_setup)
         self.assertTrue(os.path.exists(self.windows.path(INSTALL_DIR + r"\obsolete.dll")))
+        self.assertEqual(self.windows.registry(UNINSTALL_KEY)["DisplayVersion"], ("REG_SZ", OLDER_VERSION))
+
+    def test_installed_over_an_older_installation(self):
+        self.install_older()
         self.install(SETUP)
         self.start_installed()
         self.uninstall()
         self.assert_nothing_left()
+
+    def test_nothing_installed_over_an_older_copy_whose_uninstaller_cannot_start(self):
+        self.install_older()
+        # A damaged uninstaller: no program that Windows can start.
+        with open(self.windows.path(INSTALL_DIR + r"\uninstall.exe"), "wb") as damaged:
+            damaged.write(b"not a program\r\n")
+        files, key = tree(self.windows.path(INSTALL_DIR)), self.windows.registry(UNINSTALL_KEY)
+        self.install(SETUP, expected=CANNOT_REMOVE)
+        left = tree(self.windows.path(INSTALL_DIR))
+        self.assertEqual(sorted(left), sorted(files))
+        self.assertEqual([name for name in files if left[name] != files[name]], [], "the older copy's files changed")
+        self.assertEqual(self.windows.registry(UNINSTALL_KEY), key)
 
     def test_progress_page_tells_of_the_older_copys_removal_without_its_command(self):
         self.install(SETUP)
