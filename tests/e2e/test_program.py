@@ -20,7 +20,8 @@ from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, AQUA, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
                           EMPTY_TEXT, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day)
 from driver.waiting import SETTLE, wait_until
-from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
+from driver.waylandlog import (input_regions, main_surface, pointer_entries, pressed_surfaces, toplevels,
+                               window_geometry)
 from driver.xserver import XServer
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -466,9 +467,10 @@ class GnomeTest(DesktopTest):
 
     def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
         # Asked for Wayland, the program draws its frame itself. The regions it sends,
-        # as the Wayland library logs them, are in the coordinates of its surface.
+        # as the Wayland library logs them, are in the coordinates of its surface, where the
+        # window, frame and all, lies at left, top.
         program = self.start_program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
-        width, height = surface_size(program.whole_output())
+        left, top, width, height = window_geometry(program.whole_output())
         # Where the window lies on the screen: the pointer's entry into it says.
         def entered_at_aqua():
             # The aqua first seen may be a window just gone, or one not yet taking the pointer: looked for again.
@@ -488,16 +490,23 @@ class GnomeTest(DesktopTest):
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
-            return round(aqua[0] + (x - sx) * scale), round(aqua[1] + (y - sy) * scale)
+            """x, y of the window."""
+            return round(aqua[0] + (left + x - sx) * scale), round(aqua[1] + (top + y - sy) * scale)
         self.park_pointer()
 
+        # Qt 6.8's frame gives each window it frames a region, and the main window, once asked, the outline it
+        # starts from, whole across: the first tick's is the main window's first after the question to cut it.
+        main = main_surface(program.whole_output())
+        asked = len(program.whole_output())
         program.key("alt+F4")
         box = program.box(CONFIRM)
         wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
-        regions = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")
-        first = regions[0]
         middle = height // 2
-        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, middle) in first], [11, width - 12],
+        first = wait_until(lambda: [rects for rects in input_regions(program.whole_output()[asked:], main)
+                                    if not all((left + x, top + middle) in rects for x in range(width))],
+                           10, "a first input region cutting the window")[0]
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (left + x, top + middle) in first],
+                         [11, width - 12],
                          "the first tick's inset of 11, in the window's own coordinates")
 
         # The title bar, drawn whole all along, takes every click; the bottom middle,
@@ -516,7 +525,6 @@ class GnomeTest(DesktopTest):
             finally:
                 time.sleep(0.3)  # spread over a whole cycle of the animation
         clicks = 10
-        main = main_surface(program.whole_output())
         taken = []
         for _ in range(2 * clicks):
             surface = click(width // 3, 4)
@@ -531,8 +539,9 @@ class GnomeTest(DesktopTest):
         self.park_pointer()
         program.answer(box, "No")
         log = program.whole_output()
-        regions = input_regions(log)
-        self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
+        regions = input_regions(log, main)
+        self.assertEqual([rects for rects in regions if not all((left + x, top) in rects for x in range(width))][:1],
+                         [],
                          "a region leaving out the title bar")
         self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
         self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
