@@ -20,8 +20,8 @@ from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, AQUA, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
                           EMPTY_TEXT, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day)
 from driver.waiting import SETTLE, wait_until
-from driver.waylandlog import (input_regions, main_surface, pointer_entries, pressed_surfaces, toplevels,
-                               window_geometry)
+from driver.waylandlog import (held_modal, input_regions, main_surface, pointer_entries, pressed_surfaces,
+                               toplevels, window_geometry)
 from driver.xserver import XServer
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -417,8 +417,9 @@ class GnomeTest(DesktopTest):
             self.skipTest("a GNOME session only")
 
     def x_window(self, program, title):
-        said = self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
-                                f"^{re.escape(title)}$").stdout.decode().split()
+        # xdotool may find one window twice while the Shell frames it.
+        said = list(dict.fromkeys(self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
+                                                   f"^{re.escape(title)}$").stdout.decode().split()))
         self.assertEqual(len(said), 1, f"X windows titled {title!r}: {said}")
         return said[0]
 
@@ -486,33 +487,13 @@ class GnomeTest(DesktopTest):
             except AssertionError:
                 return None
             return aqua, entries[-1]
-        aqua, (_, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
+        aqua, (entered, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
             """x, y of the window."""
             return round(aqua[0] + (left + x - sx) * scale), round(aqua[1] + (top + y - sy) * scale)
-        self.park_pointer()
 
-        # Qt 6.8's frame gives each window it frames a region, and the main window, once asked, the outline it
-        # starts from, whole across: the first tick's is the main window's first after the question to cut it.
-        main = main_surface(program.whole_output())
-        asked = len(program.whole_output())
-        program.key("alt+F4")
-        box = program.box(CONFIRM)
-        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
-        middle = height // 2
-        first = wait_until(lambda: [rects for rects in input_regions(program.whole_output()[asked:], main)
-                                    if not all((left + x, top + middle) in rects for x in range(width))],
-                           10, "a first input region cutting the window")[0]
-        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (left + x, top + middle) in first],
-                         [11, width - 12],
-                         "the first tick's inset of 11, in the window's own coordinates")
-
-        # The title bar, drawn whole all along, takes every click; the bottom middle,
-        # cut away all along, none.
-        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
-        # moment: a click the box takes is the box's, and is made again.
         def click(x, y):
             """The surface that took a click at x, y of the window, or None."""
             since = len(program.whole_output())
@@ -524,6 +505,32 @@ class GnomeTest(DesktopTest):
                 return None
             finally:
                 time.sleep(0.3)  # spread over a whole cycle of the animation
+        self.assertEqual(click(width // 3, 4), entered, "a click on the title bar, no box up, not taken by the window")
+        self.park_pointer()
+
+        # Qt 6.8's frame gives each window it frames a region, and the main window, once asked, the outline it
+        # starts from, whole across: the first tick's is the main window's first after the question to cut it.
+        asked = len(program.whole_output())
+        program.key("alt+F4")
+        box = program.box(CONFIRM)
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
+        middle = height // 2
+
+        def cutting():
+            log = program.whole_output()
+            return [rects for rects in input_regions(log[asked:], main_surface(log))
+                    if not all((left + x, top + middle) in rects for x in range(width))]
+        first = wait_until(cutting, 10, "a first input region cutting the window")[0]
+        main = main_surface(program.whole_output())
+        self.assertEqual(main, entered)
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (left + x, top + middle) in first],
+                         [11, width - 12],
+                         "the first tick's inset of 11, in the window's own coordinates")
+
+        # The title bar, drawn whole all along, takes every click; the bottom middle,
+        # cut away all along, none.
+        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
+        # moment: a click the box takes is the box's, and is made again.
         clicks = 10
         taken = []
         for _ in range(2 * clicks):
@@ -543,7 +550,8 @@ class GnomeTest(DesktopTest):
         self.assertEqual([rects for rects in regions if not all((left + x, top) in rects for x in range(width))][:1],
                          [],
                          "a region leaving out the title bar")
-        self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
+        # A compositor told that the box is modal (xdg-dialog, Qt 6.8) gives the window under it no clicks at all.
+        self.assertEqual(taken, [not held_modal(log)] * clicks, "title bar clicks taken by the window")
         self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 
 

@@ -50,6 +50,11 @@ def main_surface(log):
     return found.group(1) if found else None
 
 
+def held_modal(log):
+    """Whether the program asked the compositor to hold a window modal (xdg-dialog's set_modal)."""
+    return re.search(r"-> xdg_dialog_v1[@#]\d+\.set_modal\(\)", log) is not None
+
+
 def pointer_entries(log):
     """(surface, x, y) of every wl_pointer.enter."""
     log = _named(log)

@@ -202,13 +202,15 @@ class GnomeShellDesktop(XWindows, Desktop):
 
     def move_pointer(self, x, y):
         """The pointer to x, y on the screen, with no click. Without a screen-cast stream the remote
-        pointer moves only relative to where it is: from the left edge and then from the top one,
-        where it stops at 0. Not from the right or the bottom edge, where mutter 48 stops it a screen
-        pixel short at scale 2; and never along the top edge to the left, nor straight into a corner
-        but the bottom-right one: there the pointer opens the Shell's overview."""
-        far = 10.0 * self.WIDTH * self.scale
-        # Mutter multiplies a relative motion by the monitor's scale.
-        for motion in ((far, far), (-far, 0.0), (x / self.scale, 0.0), (0.0, -far), (0.0, y / self.scale)):
+        pointer moves only relative to where it is: from the left edge, and from the top one in the
+        middle of the screen, where it stops at 0. Not from the right or the bottom edge, where mutter
+        48 stops it a screen pixel short at scale 2; and never into the top-left corner, or near it
+        along the top edge: there the pointer opens the Shell's overview."""
+        far, middle = 10.0 * self.WIDTH * self.scale, self.WIDTH / 2
+        # Mutter multiplies a relative motion by the monitor's scale. Along the bottom edge to the left one, to
+        # the middle, up to the top edge, and on to x, y.
+        for motion in ((far, far), (-far, 0.0), (middle, 0.0), (0.0, -far),
+                       (x / self.scale - middle, y / self.scale)):
             self._remote("NotifyPointerMotionRelative", "(dd)", *motion)
 
     def click_at(self, x, y, x_window=None):
