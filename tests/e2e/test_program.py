@@ -527,8 +527,8 @@ class GnomeTest(DesktopTest):
                          [11, width - 12],
                          "the first tick's inset of 11, in the window's own coordinates")
 
-        # The title bar, drawn whole all along, takes every click; the bottom middle,
-        # cut away all along, none.
+        # The title bar, drawn whole all along, takes every click, but where the compositor holds the box
+        # modal (below); the bottom middle, cut away all along, none.
         # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
         # moment: a click the box takes is the box's, and is made again.
         clicks = 10
@@ -550,7 +550,7 @@ class GnomeTest(DesktopTest):
         self.assertEqual([rects for rects in regions if not all((left + x, top) in rects for x in range(width))][:1],
                          [],
                          "a region leaving out the title bar")
-        # A compositor told that the box is modal (xdg-dialog, Qt 6.8) gives the window under it no clicks at all.
+        # Told that the box is modal (xdg-dialog, as Qt 6.8 tells it), mutter 48 gives the window under it no clicks.
         self.assertEqual(taken, [not held_modal(log)] * clicks, "title bar clicks taken by the window")
         self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 

@@ -52,7 +52,7 @@ def main_surface(log):
 
 def held_modal(log):
     """Whether the program asked the compositor to hold a window modal (xdg-dialog's set_modal)."""
-    return re.search(r"-> xdg_dialog_v1[@#]\d+\.set_modal\(\)", log) is not None
+    return re.search(r"-> xdg_dialog_v1@\d+\.set_modal\(\)", _named(log)) is not None
 
 
 def pointer_entries(log):
