@@ -20,7 +20,8 @@ from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
                           EMPTY_TEXT, ERROR, ERROR_TEXT, FORM_BACKGROUND, NO_RESULTS, date_entry, status_day)
 from driver.waiting import SETTLE, TABLE, Fact, wait_until
-from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
+from driver.waylandlog import (held_modal, input_regions, main_surface, pointer_entries, pressed_surfaces,
+                               toplevels, window_geometry)
 from driver.xserver import XServer
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -420,8 +421,9 @@ class GnomeTest(DesktopTest):
             self.skipTest("a GNOME session only")
 
     def x_window(self, program, title):
-        said = self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
-                                f"^{re.escape(title)}$").stdout.decode().split()
+        # xdotool may find one window twice while the Shell frames it.
+        said = list(dict.fromkeys(self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
+                                                   f"^{re.escape(title)}$").stdout.decode().split()))
         self.assertEqual(len(said), 1, f"X windows titled {title!r}: {said}")
         return said[0]
 
@@ -470,9 +472,10 @@ class GnomeTest(DesktopTest):
 
     def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
         # Asked for Wayland, the program draws its frame itself. The regions it sends,
-        # as the Wayland library logs them, are in the coordinates of its surface.
+        # as the Wayland library logs them, are in the coordinates of its surface, where the
+        # window, frame and all, lies at left, top.
         program = self.start_program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
-        width, height = surface_size(program.whole_output())
+        left, top, width, height = window_geometry(program.whole_output())
         # Where the window lies on the screen: the pointer's entry into it says.
         def entered_at_its_colour():
             # The colour first seen may be a window just gone, or one not yet taking the pointer: looked for again.
@@ -488,29 +491,16 @@ class GnomeTest(DesktopTest):
             except AssertionError:
                 return None
             return corner, entries[-1]
-        corner, (_, sx, sy) = wait_until(entered_at_its_colour, 20,
-                                         "the pointer to enter the window at the first pixel in the form's colour",
-                                         fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND),
-                                         seen=lambda: self.desktop.screenshot().commonest(3))
+        corner, (entered, sx, sy) = wait_until(entered_at_its_colour, 20,
+                                               "the pointer to enter the window at the first pixel in the form's colour",
+                                               fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND),
+                                               seen=lambda: self.desktop.screenshot().commonest(3))
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
-            return round(corner[0] + (x - sx) * scale), round(corner[1] + (y - sy) * scale)
-        self.park_pointer()
+            """x, y of the window."""
+            return round(corner[0] + (left + x - sx) * scale), round(corner[1] + (top + y - sy) * scale)
 
-        program.key("alt+F4")
-        box = program.box(CONFIRM)
-        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
-        regions = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")
-        first = regions[0]
-        middle = height // 2
-        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, middle) in first], [11, width - 12],
-                         "the first tick's inset of 11, in the window's own coordinates")
-
-        # The title bar, drawn whole all along, takes every click; the bottom middle,
-        # cut away all along, none.
-        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
-        # moment: a click the box takes is the box's, and is made again.
         def click(x, y):
             """The surface that took a click at x, y of the window, or None."""
             since = len(program.whole_output())
@@ -522,8 +512,33 @@ class GnomeTest(DesktopTest):
                 return None
             finally:
                 time.sleep(0.3)  # spread over a whole cycle of the animation
-        clicks = 10
+        self.assertEqual(click(width // 3, 4), entered, "a click on the title bar, no box up, not taken by the window")
+        self.park_pointer()
+
+        # Qt 6.8's frame gives each window it frames a region, and the main window, once asked, the outline it
+        # starts from, whole across: the first tick's is the main window's first after the question to cut it.
+        asked = len(program.whole_output())
+        program.key("alt+F4")
+        box = program.box(CONFIRM)
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
+        middle = height // 2
+
+        def cutting():
+            log = program.whole_output()
+            return [rects for rects in input_regions(log[asked:], main_surface(log))
+                    if not all((left + x, top + middle) in rects for x in range(width))]
+        first = wait_until(cutting, 10, "a first input region cutting the window")[0]
         main = main_surface(program.whole_output())
+        self.assertEqual(main, entered)
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (left + x, top + middle) in first],
+                         [11, width - 12],
+                         "the first tick's inset of 11, in the window's own coordinates")
+
+        # The title bar, drawn whole all along, takes every click, but where the compositor holds the box
+        # modal (below); the bottom middle, cut away all along, none.
+        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
+        # moment: a click the box takes is the box's, and is made again.
+        clicks = 10
         taken = []
         for _ in range(2 * clicks):
             surface = click(width // 3, 4)
@@ -538,10 +553,12 @@ class GnomeTest(DesktopTest):
         self.park_pointer()
         program.answer(box, "No")
         log = program.whole_output()
-        regions = input_regions(log)
-        self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
+        regions = input_regions(log, main)
+        self.assertEqual([rects for rects in regions if not all((left + x, top) in rects for x in range(width))][:1],
+                         [],
                          "a region leaving out the title bar")
-        self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
+        # Told that the box is modal (xdg-dialog, as Qt 6.8 tells it), mutter 48 gives the window under it no clicks.
+        self.assertEqual(taken, [not held_modal(log)] * clicks, "title bar clicks taken by the window")
         self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 
 

@@ -74,10 +74,12 @@ def remove_stale_display_files():
             remove_display_files(number)
     for path in glob.glob("/tmp/.X11-unix/X*"):
         number = path[len("/tmp/.X11-unix/X"):]
+        if os.path.lexists(f"/tmp/.X{number}-lock"):
+            continue  # a running server's: stale locks are gone by now
+        # Not waited on: a socket that accepts nothing for now (one of GNOME Shell 43's, seen) keeps each probe
+        # queued, and once its queue is full a connect waits for good.
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
-            # Not blocking: a socket held but not accepted on (GNOME Shell's second X display) would hold
-            # this suite until ctest's limit.
-            probe.settimeout(1)
+            probe.setblocking(False)
             try:
                 probe.connect(path)
                 continue
