@@ -75,13 +75,16 @@ def remove_stale_display_files():
     for path in glob.glob("/tmp/.X11-unix/X*"):
         number = path[len("/tmp/.X11-unix/X"):]
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            # A listener that does not accept yet (mutter holds its X11 socket so until it starts Xwayland)
+            # would hold the connect for as long: it is there, and its display not stale.
+            probe.settimeout(2)
             try:
                 probe.connect(path)
                 continue
             except (ConnectionRefusedError, FileNotFoundError):
                 pass
             except OSError:
-                continue  # not ours to judge
+                continue  # not ours to judge; a timeout among them
         # Asked after the refusal: a server starting since has its lock by now.
         if not os.path.lexists(f"/tmp/.X{number}-lock"):
             remove_display_files(number)
