@@ -20,7 +20,7 @@ from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_
                           NO_RESULTS, date_entry)
 from driver.ocr import unspaced
 from driver.waiting import SETTLE, wait_until
-from driver.wineprogram import shown_day, status_shown
+from driver.statusline import shown_day, status_shown
 from driver.xserver import Backdrop
 
 BIRTH = datetime.date(2007, 11, 3)
