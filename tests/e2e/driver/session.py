@@ -86,7 +86,7 @@ class DesktopTest(unittest.TestCase):
 
     @property
     def clock(self):
-        """The clock the programs run on: the one to compare the program's today with, never the test's own."""
+        """The clock the programs run on: the one to compare the program's today with, never the machine's."""
         return self.session.clock
 
     def program_over_midnight(self, within=60):
