@@ -18,7 +18,8 @@ from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
 from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
-                          EMPTY_TEXT, ERROR, ERROR_TEXT, FORM_BACKGROUND, NO_RESULTS, date_entry, status_day)
+                          EMPTY_TEXT, ERROR, ERROR_TEXT, FORM_BACKGROUND, NO_RESULTS, date_entry,
+                          expected_results, status_day)
 from driver.waiting import SETTLE, TABLE, Fact, wait_until
 from driver.waylandlog import (held_modal, input_regions, main_surface, pointer_entries, pressed_surfaces,
                                toplevels, window_geometry)
@@ -30,7 +31,7 @@ BIRTH = datetime.date(2007, 11, 3)
 
 class ProgramTest(DesktopTest):
     def setUp(self):
-        self.clock_at_start = datetime.date.today()
+        self.clock_at_start = self.clock.today()
         self.program = self.start_program()
         self.park_pointer()
 
@@ -38,8 +39,8 @@ class ProgramTest(DesktopTest):
         line = self.program.status_line()
         today = status_day(line)
         self.assertIsNotNone(today, f"no day in the status line {line!r}")
-        # The one check against a clock of the test's own: the day the program started on, or the next.
-        self.assertIn(today, {self.clock_at_start, datetime.date.today()})
+        # The one check against the clock the program runs on (the suite's): the day it started on, or the next.
+        self.assertIn(today, {self.clock_at_start, self.clock.today()})
         entry = self.program.entry()
         self.assertEqual(text_of(entry), date_entry(today))
         self.assertTrue(has_state(entry, pyatspi.STATE_FOCUSED), "Edit1 has the focus at start")
@@ -183,6 +184,21 @@ class ProgramTest(DesktopTest):
         self.program.answer(box, "No")
         wait_until(outline.is_whole, 10, "the window to be whole after No")
         self.assertStillRunning(self.program)
+
+
+class NewDayTest(DesktopTest):
+    """A program left open over midnight."""
+
+    def test_the_next_activation_reads_the_new_day(self):
+        program, old_day, new_day = self.program_over_midnight()
+        # Until the next activation it counts to the day it read.
+        self.assertEqual(program.calculate(BIRTH), expected_results(BIRTH, old_day))
+        program.open_about()
+        program.key("Return")
+        program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
+        wait_until(lambda: program.today() == new_day, 10, "the activation to read the new day")
+        self.assertEqual(program.entry_text(), date_entry(new_day))
+        self.assertEqual(program.calculate(BIRTH), expected_results(BIRTH, new_day))
 
 
 class X11Test(DesktopTest):

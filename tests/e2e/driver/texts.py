@@ -58,9 +58,13 @@ def date_entry(day):
 
 
 def status_day(line):
-    """The day a status line counts up to (STATUS then 17.12.2026), or None."""
+    """The day a status line counts up to (STATUS then 17.12.2026), or None: for any other text, and for a
+    day that does not exist."""
     found = STATUS_LINE.match(line)
     if not found:
         return None
     day, month, year = (int(part) for part in found.groups())
-    return datetime.date(year, month, day)
+    try:
+        return datetime.date(year, month, day)
+    except ValueError:
+        return None

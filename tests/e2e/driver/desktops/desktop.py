@@ -86,7 +86,7 @@ def remove_stale_display_files():
             except (ConnectionRefusedError, FileNotFoundError):
                 pass
             except OSError:
-                continue  # not ours to judge
+                continue  # not ours to judge; a timeout among them
         # Asked after the refusal: a server starting since has its lock by now.
         if not os.path.lexists(f"/tmp/.X{number}-lock"):
             remove_display_files(number)
