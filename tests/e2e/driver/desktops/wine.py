@@ -7,6 +7,7 @@ shows is read from the X server and from the screen's pixels. Other prefixes may
 same display (prefix_env, make_prefix): a Windows machine of their own each."""
 
 import os
+import shutil
 import subprocess
 
 from ..waiting import DesktopError
@@ -34,10 +35,12 @@ REGEDIT4
 
 
 def prefix_env(env, folder):
-    """env with a prefix in folder/prefix: Wine keeps all it makes, its server's socket too, in
-    folder, so that nothing is left in /tmp or the home folder once that is gone."""
-    return dict(env, WINEPREFIX=os.path.join(folder, "prefix"), WINEARCH="win64", WINEDEBUG="-all",
-                TMPDIR=folder, HOME=folder,
+    """env with a prefix in folder/prefix: Wine keeps all it makes there, its server's socket apart (see
+    end_server), so that nothing is left in the home folder once that is gone. No TMPDIR: Debian's Wine
+    10 frees the environment's own string when it is set, and every Wine program aborts ("free():
+    invalid pointer")."""
+    env = {key: value for key, value in env.items() if key != "TMPDIR"}
+    return dict(env, WINEPREFIX=os.path.join(folder, "prefix"), WINEARCH="win64", WINEDEBUG="-all", HOME=folder,
                 # No installers for Mono and Gecko, no menu entries for the desktop.
                 WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
 
@@ -48,12 +51,23 @@ def make_prefix(env, scale=1, wine_frames=False, uia_standin=None):
     for tool in ("wine", "wineserver", "wineboot"):
         require(tool, "wine")
     run_wine(env, "wineboot", "--init", timeout=180)
-    settings = os.path.join(env["TMPDIR"], "settings.reg")
+    settings = os.path.join(env["HOME"], "settings.reg")
     with open(settings, "w") as out:
         out.write(_SETTINGS.format(dpi=round(96 * scale), decorated="N" if wine_frames else "Y"))
     run_wine(env, "wine", "reg", "import", settings)
     if uia_standin:
         install_uia_standin(uia_standin, env)
+
+
+def end_server(env):
+    """Ends every Windows process of the prefix of env and its server, and removes the server's folder:
+    Debian's Wine makes it in /tmp and names it in the prefix's "wineserver" file."""
+    for argv in (["wineserver", "-k"], ["wineserver", "-w"]):
+        subprocess.run(argv, env=env, capture_output=True, timeout=60)
+    named = os.path.join(env["WINEPREFIX"], "wineserver")
+    if os.path.exists(named):
+        with open(named, encoding="utf-8") as f:
+            shutil.rmtree(os.path.join("/tmp", f.read().strip()), ignore_errors=True)
 
 
 def run_wine(env, *argv, timeout=60):
@@ -94,9 +108,7 @@ class WineDesktop(X11Desktop):
 
     def stop(self):
         if self.prefix and os.path.isdir(self.prefix):
-            # Every Windows process of the prefix and its server, gone before their folder goes.
-            for argv in (["wineserver", "-k"], ["wineserver", "-w"]):
-                subprocess.run(argv, env=self.env, capture_output=True, timeout=30)
+            end_server(self.env)  # before their folder goes
         super().stop()
 
     def program_env(self, extra=None):
