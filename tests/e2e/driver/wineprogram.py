@@ -72,6 +72,10 @@ def status_shown(line):
         return False
     whole = "".join(ocr.unspaced(f"{STATUS}{day.day}.{day.month}.{day.year}"))
     read = "".join(ocr.unspaced(line))
+    # Its words have no digit: a "0" read among them is the "o" of "Abbiamo", shown alone after the ellipsis on
+    # days whose date is short (5.1.2027).
+    words, colon, date = read.rpartition(":")
+    read = words.replace("0", "o") + colon + date
     return read == whole or read.startswith(("...", "…")) and whole.endswith(read.lstrip(".…"))
 
 

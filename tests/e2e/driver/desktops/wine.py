@@ -19,7 +19,9 @@ from .x11 import X11Desktop
 # it is read badly; Comic Neue is drawn to its measures, and listed as Wine's replacement under the
 # missing family's name Qt's font database finds the family itself. Decorated "N": the window
 # manager places and focuses the windows and Wine draws their frames, as Windows does, so that the
-# frame Qt is told of is the one on the screen.
+# frame Qt is told of is the one on the screen. Qt's font database of GDI, which the replacements reach:
+# from 6.8 Qt takes DirectWrite's by default, which they do not (Comic Neue would never stand in). Set as a
+# Windows user's variable: Wine passes no QT_ variable of Linux's to Windows programs.
 _SETTINGS = """\
 REGEDIT4
 
@@ -31,6 +33,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
 "Decorated"="{decorated}"
+
+[HKEY_CURRENT_USER\\Environment]
+"QT_QPA_PLATFORM"="windows:fontengine=gdi"
 """
 
 
