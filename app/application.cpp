@@ -4,6 +4,7 @@
 
 #include "app/cursorblink.h"
 #include "app/desktopentry.h"
+#include "app/nativelook.h"
 #include "app/style.h"
 #include "app/toolkitlanguage.h"
 #include "app/windowsystem.h"
@@ -45,7 +46,8 @@ void Application::SetupIdentity()
 
 void Application::SetupLook()
 {
-    setStyle(new ProgramStyle);
+    setStyle(new ProgramStyle(NativeStyle()));
+    KeepSystemColourScheme();
     StopCursorBlinkWhenIdle();
 }
 

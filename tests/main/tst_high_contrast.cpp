@@ -8,6 +8,9 @@
 // them from programs under high contrast, and its colours set with
 // SetSysColors, which sends WM_SYSCOLORCHANGE. Its flag is the suite's to
 // give, in place of SPI_GETHIGHCONTRAST, which Wine cannot turn on.
+// Windows' dark app mode, which changes no system colour: the windows keep
+// their own colours and Windows' text colours on them, and a high-contrast
+// theme begun under it still sets every colour.
 #include "programcolours.h"
 #include "programfixture.h"
 
@@ -24,6 +27,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <windows.h>
 
@@ -77,6 +81,19 @@ void SetSystemColours(const std::vector<std::pair<int, COLORREF>>& colours)
         values.push_back(value);
     }
     QVERIFY(SetSysColors(int(indices.size()), indices.data(), values.data()));
+}
+
+// As Settings switches the app mode: the value programs read, then WM_SETTINGCHANGE "ImmersiveColorSet" to
+// every window (here one of the program's own, which Qt answers as it answers each of its windows).
+void SetDarkAppMode(bool dark)
+{
+    const DWORD light = dark ? 0 : 1;
+    QCOMPARE(RegSetKeyValueW(HKEY_CURRENT_USER, LR"(Software\Microsoft\Windows\CurrentVersion\Themes\Personalize)",
+                             L"AppsUseLightTheme", REG_DWORD, &light, sizeof light),
+             LSTATUS(ERROR_SUCCESS));
+    QWindow window;
+    window.create();
+    SendMessageW(HWND(window.winId()), WM_SETTINGCHANGE, 0, LPARAM(L"ImmersiveColorSet"));
 }
 
 QColor SystemColour(int index)
@@ -202,6 +219,7 @@ private slots:
     void followsTheme();
     void aboutBoxFollowsTheme_data();
     void aboutBoxFollowsTheme();
+    void darkAppModeKeepsOwnColours();
 
 private:
     void ThemeData();
@@ -230,20 +248,31 @@ void TestHighContrast::cleanup()
 void TestHighContrast::ThemeData()
 {
     QTest::addColumn<Theme>("theme");
+    QTest::addColumn<bool>("darkAppMode");
     // Windows 11's four contrast themes, in the order of Settings > Accessibility > Contrast themes.
-    QTest::newRow("Aquatic") << Theme{QColor(0x202020), QColor(0xffffff), QColor(0x202020), QColor(0xffffff),
-                                      QColor(0x8ee3f0), QColor(0x263b50), QColor(0xa6a6a6), QColor(0x75e9fc)};
-    QTest::newRow("Desert") << Theme{QColor(0xfffaef), QColor(0x3d3d3d), QColor(0xfffaef), QColor(0x202020),
-                                     QColor(0x903909), QColor(0xfff5e3), QColor(0x676767), QColor(0x1c5e75)};
-    QTest::newRow("Dusk") << Theme{QColor(0x2d3236), QColor(0xffffff), QColor(0x2d3236), QColor(0xb6f6f0),
-                                   QColor(0xa1bfde), QColor(0x212d3b), QColor(0xa6a6a6), QColor(0x70ebde)};
-    QTest::newRow("Night sky") << Theme{QColor(Qt::black), QColor(0xffffff), QColor(0x292929), QColor(0xffee32),
-                                        QColor(0xd6b4fd),  QColor(0x2b2b2b), QColor(0xa6a6a6), QColor(0x8080ff)};
+    const Theme aquatic{QColor(0x202020), QColor(0xffffff), QColor(0x202020), QColor(0xffffff),
+                        QColor(0x8ee3f0), QColor(0x263b50), QColor(0xa6a6a6), QColor(0x75e9fc)};
+    const Theme desert{QColor(0xfffaef), QColor(0x3d3d3d), QColor(0xfffaef), QColor(0x202020),
+                       QColor(0x903909), QColor(0xfff5e3), QColor(0x676767), QColor(0x1c5e75)};
+    const Theme dusk{QColor(0x2d3236), QColor(0xffffff), QColor(0x2d3236), QColor(0xb6f6f0),
+                     QColor(0xa1bfde), QColor(0x212d3b), QColor(0xa6a6a6), QColor(0x70ebde)};
+    const Theme nightSky{QColor(Qt::black), QColor(0xffffff), QColor(0x292929), QColor(0xffee32),
+                         QColor(0xd6b4fd),  QColor(0x2b2b2b), QColor(0xa6a6a6), QColor(0x8080ff)};
+    QTest::newRow("Aquatic") << aquatic << false;
+    QTest::newRow("Desert") << desert << false;
+    QTest::newRow("Dusk") << dusk << false;
+    QTest::newRow("Night sky") << nightSky << false;
+    // Begun under Windows' dark app mode: a light theme, and a dark one.
+    QTest::newRow("Desert, dark app mode") << desert << true;
+    QTest::newRow("Night sky, dark app mode") << nightSky << true;
 }
 
 void TestHighContrast::BeginTheme()
 {
     QFETCH(Theme, theme);
+    QFETCH(bool, darkAppMode);
+    if (darkAppMode)
+        SetDarkAppMode(true);
     HighContrastAnswer = true;
     QVERIFY(SUCCEEDED(EnableTheming(FALSE)));
     SetSystemColours(SystemColours(theme));
@@ -254,6 +283,7 @@ void TestHighContrast::EndTheme()
     HighContrastAnswer = false;
     SetSystemColours(m_own);
     QVERIFY(SUCCEEDED(EnableTheming(TRUE)));
+    SetDarkAppMode(false);
 }
 
 void TestHighContrast::ShowResults()
@@ -322,6 +352,30 @@ void TestHighContrast::aboutBoxFollowsTheme()
     const Seen back = OwnColourShown(AboutBox, 10000);
     QVERIFY2(back.ok, back.why.constData());
     AboutBox->OKButtonClick(AboutBox->OKButton);
+}
+
+// Turned on before the windows are made, so that they are made in whatever the mode changed.
+void TestHighContrast::darkAppModeKeepsOwnColours()
+{
+    SetDarkAppMode(true);
+    ShowResults();
+    const Seen shown = OwnColourShown(Main->ClientArea, 60000);
+    QVERIFY2(shown.ok, shown.why.constData());
+    QCOMPARE(Read(Shown(Main->StatusBar1)).ground, FormBackground);
+    for (QLabel* box : {Main->Label4, Main->Label5, Main->Label6})
+        QCOMPARE(Read(Shown(box)).ground, SystemColour(COLOR_BTNHIGHLIGHT));
+    // The menu bar in the system's colours: its ground is one that the system's menu text reads on.
+    const QColor menuGround = Read(Shown(Main->MainMenu1)).ground;
+    QVERIFY2(platform::ContrastRatio(SystemColour(COLOR_MENUTEXT), menuGround) >= platform::ReadableContrast,
+             qPrintable(menuGround.name()));
+    for (QWidget* widget : MainTexts()) {
+        // Each text as soon as it is drawn: in Windows' text colour, which reads on the window's own.
+        QTRY_VERIFY2(ReadText(widget).ink == SystemColour(COLOR_WINDOWTEXT),
+                     qPrintable(Named(widget, ReadText(widget))));
+        const Text text = ReadText(widget);
+        QVERIFY2(platform::ContrastRatio(text.ink, text.ground) >= platform::ReadableContrast,
+                 qPrintable(Named(widget, text)));
+    }
 }
 
 PROGRAMTEST_MAIN(TestHighContrast)

@@ -7,7 +7,7 @@ one of Windows' own, nothing in it goes unloaded, and all of it is stripped;
 beside them only Qt's translations, and the qt.conf that makes the folder
 Qt's prefix, where Qt looks for them.
 
-    test_folder.py BUILD_DIR FOLDER
+    test_folder.py BUILD_DIR FOLDER STYLE_PLUGIN     (STYLE_PLUGIN: the style's file, styles/NAME.dll)
 """
 
 import configparser
@@ -26,8 +26,9 @@ BUILD = FOLDER = None
 SYSTEM_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 API_SETS = ("api-ms-win-", "ext-ms-win-")
 
-# What Qt loads by itself, from the folders named after their kinds, with no import naming them.
-PLUGINS = {"platforms/qwindows.dll", "styles/qwindowsvistastyle.dll"}
+# What Qt loads by itself, from the folders named after their kinds, with no import naming them; the style's
+# plugin added from the command line (its name differs by Qt version).
+PLUGINS = {"platforms/qwindows.dll"}
 
 # Qt's translations of its own texts, Debian's: the very files, for every language Debian has.
 TRANSLATIONS = "/usr/share/qt6/translations"
@@ -111,5 +112,6 @@ class Folder(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    BUILD, FOLDER = sys.argv[1:3]
+    BUILD, FOLDER, style = sys.argv[1:4]
+    PLUGINS.add(style)
     unittest.main(argv=sys.argv[:1], verbosity=2)

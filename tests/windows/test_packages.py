@@ -40,7 +40,7 @@ sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from driver.screen import Screen  # noqa: E402
 from driver.texts import CAPTION, CONFIRM  # noqa: E402
 from driver.desktops import X11Desktop  # noqa: E402
-from driver.desktops.wine import make_prefix, prefix_env  # noqa: E402
+from driver.desktops.wine import end_server, make_prefix, prefix_env  # noqa: E402
 from driver.waiting import wait_until  # noqa: E402
 from test_executable import enlarged, icon_directory, indexed_image  # noqa: E402
 
@@ -261,16 +261,7 @@ class Windows:
         return text
 
     def close(self):
-        # Wine's own wineserver keeps its socket in a folder named after the prefix's device and inode.
-        status = os.stat(self.prefix)
-        server = f"/tmp/.wine-{os.getuid()}/server-{status.st_dev:x}-{status.st_ino:x}"
-        subprocess.run(["wineserver", "--kill"], env=self.env, timeout=60)
-        subprocess.run(["wineserver", "--wait"], env=self.env, timeout=60)
-        shutil.rmtree(server, ignore_errors=True)
-        try:
-            os.rmdir(os.path.dirname(server))
-        except OSError:
-            pass  # another prefix's server is still there
+        end_server(self.env)
         shutil.rmtree(self.folder, ignore_errors=True)
 
 

@@ -250,7 +250,7 @@ void TestHeardOnWindows::resultsNotified()
     Calculate(QStringLiteral("29/02/2004"));
     const QList<Record> told = Log().Since(mark, QStringLiteral("notification"));
     QCOMPARE(Fields(told, 5), QStringList({FirstSentence, SecondSentence}));
-    QCOMPARE(Fields(told, 4), QStringList({"ImportantMostRecent", "ImportantMostRecent"}));
+    QCOMPARE(Fields(told, 4), QStringList({RESULTS_PROCESSING, RESULTS_PROCESSING}));
     QCOMPARE(QApplication::focusWidget(), Main->Button1);
 }
 

@@ -242,7 +242,8 @@ class WineProgram:
 
     def _box_text_once(self, title, text):
         """What box_text reads, once: in the box's white panel above the buttons, right of its icon (a picture
-        of colours that OCR would read as letters)."""
+        that OCR would read as letters): its colours, or, where Wine has no picture of that icon (Wine 10 under
+        Qt 6.8 draws a grey page), the first marks from the left wider than any letter."""
         x, y, width, height = self.client(self.window(title))
         screen = self.desktop.screenshot()
         panel = next((row for row in range(y + 1, y + height) if whites(screen, x, row, width) < width // 10),
@@ -251,8 +252,20 @@ class WineProgram:
         def colourful(column):
             return any(max(screen.pixel(column, row)) - min(screen.pixel(column, row)) > 80
                        for row in range(y, y + panel))
+
+        def marked(column):
+            return any(screen.pixel(column, row) != WHITE for row in range(y, y + panel))
         margin = round(8 * self.desktop.scale)  # the icon's soft edge
-        left = max((column + margin for column in range(x, x + width // 3) if colourful(column)), default=x) - x
+        columns = range(x, x + width // 3)
+        left = max((column + margin for column in columns if colourful(column)), default=x) - x
+        first = next((column for column in columns if marked(column)), None)
+        if first is not None:
+            past = next((column for column in range(first, columns.stop) if not marked(column)), columns.stop)
+            rows = [row for row in range(y, y + panel)
+                    if any(screen.pixel(column, row) != WHITE for column in range(first, past))]
+            # An icon is 32 px square; a word of the first line as wide is one line high.
+            if past - first >= 16 * self.desktop.scale and rows[-1] - rows[0] >= 24 * self.desktop.scale:
+                left = max(left, past + 1 - x)
         return ocr.unspaced(ocr.read(screen, (x + left, y, width - left, panel), alphabet(text), block=True))
 
     def menu_items(self, items, timeout=10):

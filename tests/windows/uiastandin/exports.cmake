@@ -6,11 +6,16 @@
 cmake_minimum_required(VERSION 3.22)
 string(REPLACE "," ";" OWN "${OWN}")
 execute_process(COMMAND ${OBJDUMP} -p ${WINE_DLL} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
-# The table of names, one a line: "\t[   N] Name".
-string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [A-Za-z0-9_]+\n)+" table "${dump}")
-string(REPLACE "[Ordinal/Name Pointer] Table\n" "" table "${table}")
-string(REGEX REPLACE "\t\\[ *[0-9]+\\] ([A-Za-z0-9_]+)\n" "\\1;" names "${table}")
-list(REMOVE_ITEM names "")
+# The table of names, one a line, the name last: "\t[   N] Name" (binutils 2.40), "\t[   N] +base[   M]  HINT Name"
+# (2.44, after a line of column headings).
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(\t *Ordinal[^\n]*\n)?(\t\\[ *[0-9]+\\][^\n]*\n)+" table
+       "${dump}")
+string(REGEX MATCHALL "\t\\[ *[0-9]+\\][^\n]* [A-Za-z0-9_]+\n" lines "${table}")
+set(names)
+foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".* ([A-Za-z0-9_]+)\n$" "\\1" name "${line}")
+    list(APPEND names ${name})
+endforeach()
 if(NOT names)
     message(FATAL_ERROR "exports.cmake: no exports read from ${WINE_DLL}")
 endif()

@@ -28,5 +28,5 @@ def new_desktop(server="x11", window_manager="openbox", scale=1):
     if server == "kwin":
         return KWinDesktop(scale)
     if server == "wine":
-        return WineDesktop(scale)
+        return WineDesktop(scale, region_shapes=True)  # the suites read the window's region as its shape
     raise ValueError(f"server {server!r}: one of {', '.join(SERVERS)}")
