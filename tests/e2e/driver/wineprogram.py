@@ -66,13 +66,20 @@ def shown_day(line):
 
 def status_shown(line):
     """Whether OCR read a status line as the program writes it: whole, or cut short at its start with an
-    ellipsis (the text being wider than the window); either way with no blanks, which OCR cannot tell."""
+    ellipsis (the text being wider than the window); either way with no blanks, which OCR cannot tell. Cut
+    short, the text may start with the last letter of "Abbiamo", which OCR takes for a "0"
+    ("...0Calcolatofinoal:5.1.2027" on 2027-01-05): that one confusion is set aside before the day, which
+    stays exact."""
     day = shown_day(line)
     if day is None:
         return False
-    whole = "".join(ocr.unspaced(f"{STATUS}{day.day}.{day.month}.{day.year}"))
+    shown = f"{day.day}.{day.month}.{day.year}"
+    whole = "".join(ocr.unspaced(f"{STATUS}{shown}"))
     read = "".join(ocr.unspaced(line))
-    return read == whole or read.startswith(("...", "…")) and whole.endswith(read.lstrip(".…"))
+    if read == whole:
+        return True
+    text = read.lstrip(".…")[:-len(shown)].replace("0", "o")
+    return read.startswith(("...", "…")) and whole.endswith(text + shown)
 
 
 class WineProgram:
