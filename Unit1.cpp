@@ -6,6 +6,7 @@
 #include "core/age.h"
 #include "platform/access/accessiblelabel.h"
 #include "platform/access/contrast.h"
+#include "platform/access/formcolours.h"
 #include "platform/access/keyboard.h"
 #include "platform/access/readingorder.h"
 #include "platform/access/statuspanel.h"
@@ -76,7 +77,6 @@ TMain::TMain(QWidget* parent)
 {
     Main = this;
     setupUi(this);
-    FormColour = palette().color(QPalette::Window);
     // In this order: the colours need the status panel, the scaling measures the fonts set before it, and
     // FormCreate finds everything it touches made.
     SetupWindow();
@@ -148,7 +148,7 @@ void TMain::SetupStatusPanel()
 
 void TMain::SetupColours()
 {
-    platform::Recolour(this, FormColour);
+    platform::Recolour(this, QColor(platform::FormBackground));
     // The menu bar in the system's own, not the window's.
     QPalette menuPalette = QApplication::palette(MainMenu1);
     menuPalette.setResolveMask(~QPalette::ResolveMask(0));

@@ -9,7 +9,6 @@
 #include "platform/access/statuspanel.h"
 #include "ui_Unit1.h"
 
-#include <QColor>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -83,7 +82,6 @@ private:
     void AnnounceResults();
     void ConnectSession();
 
-    QColor FormColour; // Color, as the form describes it
     bool SessionMayEnd = false; // the last log-off or shut-down asked was agreed to
     bool EndingWithSession = false; // and the session is ending the program
 };

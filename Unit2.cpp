@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "platform/access/accessibledialog.h"
 #include "platform/access/contrast.h"
+#include "platform/access/formcolours.h"
 #include "platform/access/systemcolours.h"
 #include "platform/boxes/placement.h"
 #include "platform/boxes/stayabove.h"
@@ -27,7 +28,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     AboutBox = this;
     platform::ReadAsMessageBox(staticMetaObject); // before anything can ask for its interface
     setupUi(this);
-    const QColor formColour = palette().color(QPalette::Window); // Color, as the form describes it
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     // The window system keeps it in front and takes no close request to the main window while it is up.
@@ -44,11 +44,11 @@ TAboutBox::TAboutBox(QWidget* parent)
         label->setFont(labelFont);
     }
     // Anew whenever the system's colours change: the box's own, or the system's under high contrast.
-    platform::FollowSystemColours(this, [this, formColour, labels] {
-        platform::Recolour(this, formColour);
+    platform::FollowSystemColours(this, [this, labels] {
+        platform::Recolour(this, QColor(platform::FormBackground));
         for (QLabel* label : labels) {
             platform::Recolour(label);
-            platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window); // on the fixed aqua
+            platform::KeepTextReadable(label, QPalette::WindowText, QPalette::Window); // on the form's own colour
         }
     });
     platform::ScaleForm(this, DesignTextHeight);

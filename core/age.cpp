@@ -55,12 +55,19 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
     return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
 }
 
+// The calendar rule, written here alone: the leap years from year 0 up to the given one, not included
+// (negative before year 0). Every fourth year, with no century exception. IsLeapYear and every day
+// count follow from it.
+std::int64_t LeapYearsBefore(std::int64_t year)
+{
+    return FloorDiv(year + 3, 4);
+}
+
 // Days from 1 January of year 0 to the given date, under the program's calendar.
 std::int64_t DaySerial(const TDateParts& date)
 {
     const std::int64_t year = date.Year;
-    const std::int64_t leapYearsBefore = FloorDiv(year + 3, 4);
-    return 365 * year + leapYearsBefore + DaysBeforeMonth(date.Month, date.Year) + date.Day;
+    return 365 * year + LeapYearsBefore(year) + DaysBeforeMonth(date.Month, date.Year) + date.Day;
 }
 
 // The birthday in a given year; 29 February falls on the 28th when that year has none.
@@ -98,7 +105,7 @@ void DecodeDateText(std::u32string_view text, std::int32_t& day, std::int32_t& m
 
 bool IsLeapYear(std::int32_t year)
 {
-    return year % 4 == 0;
+    return LeapYearsBefore(std::int64_t{year} + 1) > LeapYearsBefore(year);
 }
 
 std::int32_t DaysBeforeMonth(std::int32_t month, std::int32_t year)

@@ -32,7 +32,7 @@ std::int32_t DigitValue(char32_t character);
 // written only once all its digits converted; the first bad position throws.
 void DecodeDateText(std::u32string_view text, std::int32_t& day, std::int32_t& month, std::int32_t& year);
 
-// Every fourth year, with no century exception.
+// Every fourth year, with no century exception (the rule is LeapYearsBefore in age.cpp).
 bool IsLeapYear(std::int32_t year);
 
 // Days of the year before the first of the month; month 0 counts as

@@ -4,16 +4,18 @@
 # makes it, defining:
 #   VERSION  the project's version, from CMake
 #   STAGE    the folder to install: the program folder and LICENSE.txt
+#   LICENCE_PAGE  the licence as the licence page shows it, a paragraph a line
 #   FILES    an include whose macros name each file and folder of STAGE
 #   GROUND   a bitmap of one colour, the ground of the finish page's art
 #   GROUND_COLOUR  that colour, RRGGBB
-#   OUTFILE  the installer to write
+#   OUTDIR   the folder to write the installer to
+#   OUTFILE  its file's name, the original one of its version record
 # and, as NSIS gives the uninstaller the installer's version record, in two
 # passes: the first one with UNINSTALLER, where the uninstaller is copied to
 # when made, is the uninstaller's build; the second one with UNINSTALLER_MADE,
 # the uninstaller that the first one made, which replaces its own.
-!ifndef VERSION | STAGE | FILES | GROUND | GROUND_COLOUR | OUTFILE
-    !error "scripts/windows-packages defines VERSION, STAGE, FILES, GROUND, GROUND_COLOUR and OUTFILE"
+!ifndef VERSION | STAGE | LICENCE_PAGE | FILES | GROUND | GROUND_COLOUR | OUTDIR | OUTFILE
+    !error "scripts/windows-packages defines VERSION, STAGE, LICENCE_PAGE, FILES, GROUND, GROUND_COLOUR, OUTDIR and OUTFILE"
 !endif
 !ifdef UNINSTALLER
     !uninstfinalize 'cp "%1" "${UNINSTALLER}"' = 0
@@ -33,7 +35,7 @@ RequestExecutionLevel admin
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorlenta"
 
 Name "Vorlenta"
-OutFile "${OUTFILE}"
+OutFile "${OUTDIR}/${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Vorlenta"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "Vorlenta ${VERSION}"
@@ -49,7 +51,7 @@ BrandingText "Vorlenta ${VERSION}"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEFINISHPAGE_BITMAP "${GROUND}"
 
-!insertmacro MUI_PAGE_LICENSE "${STAGE}/LICENSE.txt"
+!insertmacro MUI_PAGE_LICENSE "${LICENCE_PAGE}"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia Vorlenta"
@@ -74,6 +76,7 @@ VIAddVersionKey /LANG=${LANG_ITALIAN} "LegalCopyright" "Copyright (c) 2026 ${PUB
     CompletedText "Disinstallazione completata"
 !else
     VIAddVersionKey /LANG=${LANG_ITALIAN} "FileDescription" "Installazione di Vorlenta ${VERSION}"
+    VIAddVersionKey /LANG=${LANG_ITALIAN} "OriginalFilename" "${OUTFILE}"
 !endif
 
 # The installer runs elevated: Explorer, the user's own, starts the program as
@@ -150,12 +153,17 @@ FunctionEnd
 
 Section
     # An earlier installation is removed by its own uninstaller, which knows its
-    # files; run in place (_?=) so that it can be waited for.
+    # files; run in place (_?=) so that it can be waited for. The page says so
+    # in a line of its own, not with the command that NSIS would show.
     ReadRegStr $R9 HKLM "${UNINSTALL_KEY}" "InstallLocation"
     ${If} $R9 != ""
     ${AndIf} ${FileExists} "$R9\uninstall.exe"
         Call WaitUntilClosed
+        DetailPrint "Rimozione della versione installata in $R9"
+        SetDetailsPrint none
         ExecWait '"$R9\uninstall.exe" /S _?=$R9' $R0
+        # != compares text: when the uninstaller cannot start, ExecWait leaves
+        # $R0 as it was, blank, which is no 0 either.
         ${If} $R0 != 0
             MessageBox MB_OK|MB_ICONSTOP "Non è stato possibile rimuovere la versione installata in $R9." /SD IDOK
             SetErrorLevel 2
@@ -163,6 +171,7 @@ Section
         ${EndIf}
         Delete "$R9\uninstall.exe"
         RMDir "$R9"
+        SetDetailsPrint both
     ${EndIf}
     StrCpy $R9 $INSTDIR
     Call WaitUntilClosed

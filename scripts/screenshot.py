@@ -14,18 +14,18 @@ import subprocess
 import sys
 import time
 
-from driver.texts import AQUA, CAPTION
+from driver.texts import CAPTION, FORM_BACKGROUND
 from driver.desktops.x11 import X11Desktop
-from driver.waiting import DesktopError, wait_until
+from driver.waiting import DesktopError, Fact, wait_until
 
-GROUND = bytes(AQUA)  # the form's
-# The three results' text, drawn on the aqua ground, covers far more of it than anything else that
+GROUND = bytes(FORM_BACKGROUND)
+# The three results' text, drawn on the form's ground, covers far more of it than anything else that
 # changes on Alt+C (the focus moving to the button, the entry's cursor): a few pixels of their edges.
 RESULTS_INK = 60
 QUIET = 0.3  # seconds
 
 
-def aqua_pixels(shot):
+def ground_pixels(shot):
     data = shot.data
     return sum(1 for at in range(0, len(data), 3) if data[at:at + 3] == GROUND)
 
@@ -60,14 +60,16 @@ def photograph(desktop, out, program, env=None):
 
     def results_shown():
         now = shot()
-        return now if aqua_pixels(now) <= before - RESULTS_INK else None
+        return now if ground_pixels(now) <= before - RESULTS_INK else None
 
     try:
-        before = settled_aqua_pixels(shot, 10)
+        before = settled_ground_pixels(shot, 10)
         # Edit1 starts focused with today's date selected: typing replaces it.
         desktop.xdotool("type", "--delay", "40", "03/11/2007")
         desktop.xdotool("key", "alt+c")
-        picture = wait_until(results_shown, 10, "the results on screen")
+        picture = wait_until(results_shown, 10, f"the results on screen, covering {RESULTS_INK} pixels of the "
+                             f"form's colour or more (of {before})",
+                             seen=lambda: f"{before - ground_pixels(shot())} covered")
     except AssertionError as error:
         raise DesktopError(f"{error}\n{desktop.said()}")
     os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
@@ -75,20 +77,20 @@ def photograph(desktop, out, program, env=None):
     return proc, wid
 
 
-def settled_aqua_pixels(shot, timeout):
-    """The window's aqua pixels, once it is drawn and their number has held for QUIET seconds:
+def settled_ground_pixels(shot, timeout):
+    """The window's pixels in the form's colour, once it is drawn and their number has held for QUIET seconds:
     its first activation has written the status line."""
-    deadline = time.monotonic() + timeout
-    count, since = aqua_pixels(shot()), time.monotonic()
-    while not count or time.monotonic() - since < QUIET:
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {timeout:g} s waiting for the window drawn the same for "
-                                 f"{QUIET:g} s")
-        time.sleep(0.05)
-        now = aqua_pixels(shot())
-        if now != count:
-            count, since = now, time.monotonic()
-    return count
+    counted = {"pixels": None, "since": time.monotonic()}
+
+    def settled():
+        now = ground_pixels(shot())
+        if now != counted["pixels"]:
+            counted.update(pixels=now, since=time.monotonic())
+        return now if now and time.monotonic() - counted["since"] >= QUIET else None
+    return wait_until(settled, timeout, f"the window drawn the same for {QUIET:g} s, in the form's colour",
+                      fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND),
+                      seen=lambda: f"{counted['pixels']} pixels in it; the window's commonest colours "
+                                   f"{shot().commonest(3)}")
 
 
 def main():

@@ -2,10 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "platform/access/accessibledialog.h"
 
+#include "platform/access/accessibletext.h"
+
 #include <QAccessibleWidget>
 #include <QDialog>
+#include <QLabel>
 #include <QMetaObject>
 #include <QSet>
+#include <QStringList>
 
 namespace platform {
 
@@ -17,12 +21,64 @@ QSet<QString>& MessageBoxClasses()
     return classes;
 }
 
+// Read-only text of its own where DialogText gives one.
+class MessageBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit MessageBoxInterface(QDialog* dialog)
+        : QAccessibleWidget(dialog, QAccessible::AlertMessage)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && !shown().isEmpty())
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    using QAccessibleWidget::text;
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return AccessibleTextSlice(shown(), startOffset, endOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    // Drawn by the labels, which a review of the screen finds: the text itself is nowhere on screen.
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const
+    {
+        QStringList texts;
+        const auto labels = widget()->findChildren<QLabel*>();
+        for (const QLabel* label : labels) {
+            if (!label->text().isEmpty())
+                texts.append(label->text());
+        }
+        return DialogText(texts);
+    }
+};
+
 QAccessibleInterface* MessageBoxFactory(const QString& className, QObject* object)
 {
     if (!MessageBoxClasses().contains(className))
         return nullptr;
     auto* dialog = qobject_cast<QDialog*>(object);
-    return dialog ? new QAccessibleWidget(dialog, QAccessible::AlertMessage) : nullptr;
+    return dialog ? new MessageBoxInterface(dialog) : nullptr;
 }
 
 } // namespace

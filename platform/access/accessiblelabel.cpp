@@ -6,11 +6,13 @@
 #include "platform/access/valuename.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QStyle>
+#include <QTimer>
 
 namespace platform {
 
@@ -119,11 +121,35 @@ QAccessibleInterface* AccessibleLabelFactory(const QString& className, QObject* 
     return label ? new AccessibleLabelInterface(label) : nullptr;
 }
 
-// Each described widget with the labels describing it, for as long as the widget lives.
-QHash<const QObject*, QList<QPointer<AccessibleLabel>>>& Describing()
+// A described widget: the labels describing it, and the description assistive technology was last told.
+struct Described {
+    QList<QPointer<AccessibleLabel>> labels;
+    QString told;
+};
+
+// Each described widget, for as long as it lives.
+QHash<QObject*, Described>& Describing()
 {
-    static QHash<const QObject*, QList<QPointer<AccessibleLabel>>> describing;
+    static QHash<QObject*, Described> describing;
     return describing;
+}
+
+QString DescriptionOf(QObject* widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Description) : QString();
+}
+
+void TellChangedDescriptionsSoon()
+{
+    static bool pending = false;
+    if (pending)
+        return;
+    pending = true;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        TellChangedDescriptions();
+    });
 }
 
 } // namespace
@@ -132,21 +158,35 @@ void DescribeWithValues(QWidget* widget, const QList<AccessibleLabel*>& labels)
 {
     if (!Describing().contains(widget))
         QObject::connect(widget, &QObject::destroyed, [](QObject* gone) { Describing().remove(gone); });
-    QList<QPointer<AccessibleLabel>>& describing = Describing()[widget];
-    describing.clear();
+    Described& described = Describing()[widget];
+    described.labels.clear();
     for (AccessibleLabel* label : labels)
-        describing.append(label);
+        described.labels.append(label);
+    described.told = DescriptionOf(widget);
 }
 
-// No description-change event goes out when a value changes: Orca speaks such an event of the focused widget,
-// which would say the values a second time after the program's own announcement of them. Orca reads the
-// description anew each time it presents the widget.
-QString DescriptionWithValues(const QWidget* widget, const QString& description)
+QString TellChangedDescriptions()
+{
+    QString focused;
+    for (auto it = Describing().begin(); it != Describing().end(); ++it) {
+        const QString description = DescriptionOf(it.key());
+        if (description == it->told)
+            continue;
+        it->told = description;
+        if (it.key() == QApplication::focusWidget())
+            focused = description;
+        QAccessibleEvent changed(it.key(), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    return focused;
+}
+
+QString DescriptionWithValues(QWidget* widget, const QString& description)
 {
     QStringList parts;
     if (!description.isEmpty())
         parts.append(description);
-    for (const QPointer<AccessibleLabel>& label : Describing().value(widget)) {
+    for (const QPointer<AccessibleLabel>& label : Describing().value(widget).labels) {
         if (label && !label->text().isEmpty())
             parts.append(HeadedValue(label->accessibleName(), label->text()));
     }
@@ -169,6 +209,12 @@ void AccessibleLabel::setText(const QString& text)
     QLabel::setText(text);
     QAccessibleTextUpdateEvent event(this, 0, before, text);
     QAccessible::updateAccessibility(&event);
+    // Where the name carries the value (valuename.h), a screen reader's copy of it is renewed too.
+    if (ValueLabelName(accessibleName(), before) != ValueLabelName(accessibleName(), text)) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
+    TellChangedDescriptionsSoon();
 }
 
 void AccessibleLabel::clear()

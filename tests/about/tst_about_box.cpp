@@ -5,6 +5,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "aboutsteps.h"
+#include "programcolours.h"
 #include "programfixture.h"
 
 #include <QAction>
@@ -123,7 +124,7 @@ void TestAboutBox::properties()
     QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
 
-    QCOMPARE(AboutBox->palette().color(QPalette::Window), QColor(0, 255, 255));
+    QCOMPARE(AboutBox->palette().color(QPalette::Window), QColor(programcolours::FormBackground));
     QCOMPARE(AboutBox->font().pixelSize(), 11);
 
     const QPixmap picture = AboutBox->ProgramIcon->pixmap();

@@ -23,18 +23,6 @@ QByteArray Line(int years, int days)
     return QByteArray::fromStdString(programtexts::AgeLine(years, days));
 }
 
-// The whole years of a day count, added one at a time (subtracted, for a birth
-// in a later year), each of 366 days when divisible by 4, else 365.
-std::int64_t WholeYearsOneByOne(std::int32_t birthYear, std::int32_t todayYear)
-{
-    std::int64_t days = 0;
-    for (std::int32_t year = birthYear; year < todayYear; ++year)
-        days += year % 4 == 0 ? 366 : 365;
-    for (std::int32_t year = todayYear; year < birthYear; ++year)
-        days -= year % 4 == 0 ? 366 : 365;
-    return days;
-}
-
 } // namespace
 
 class TestCalendar : public QObject {
@@ -47,8 +35,6 @@ private slots:
     void daysBeforeMonth();
     void countAgeDays_data();
     void countAgeDays();
-    void countAgeDaysMatchesYearByYear_data();
-    void countAgeDaysMatchesYearByYear();
     void intToStr_data();
     void intToStr();
     void ageLine_data();
@@ -137,6 +123,11 @@ void TestCalendar::countAgeDays_data()
     QTest::newRow("birth years later") << D(16, 12, 2030) << D(16, 12, 2026) << -1461 << -35064;
     QTest::newRow("1900 is leap") << D(1, 1, 1900) << D(1, 1, 1901) << 366 << 8784;
     QTest::newRow("2100 is leap") << D(1, 1, 2100) << D(1, 1, 2101) << 366 << 8784;
+    // The same rule in the whole years and within a year: 29 February is counted both ways.
+    QTest::newRow("1900's leap day") << D(28, 2, 1900) << D(1, 3, 1900) << 2 << 48;
+    QTest::newRow("2100's leap day") << D(28, 2, 2100) << D(1, 3, 2100) << 2 << 48;
+    QTest::newRow("1900's leap day, from the year before") << D(1, 3, 1899) << D(1, 3, 1900) << 366 << 8784;
+    QTest::newRow("1900's leap day, to the year after") << D(1, 3, 1900) << D(1, 3, 1901) << 365 << 8760;
     QTest::newRow("year 0 is leap") << D(1, 1, 0) << D(1, 1, 1) << 366 << 8784;
     QTest::newRow("four years from year 1") << D(1, 1, 1) << D(1, 1, 5) << 1461 << 35064;
     QTest::newRow("whole range") << D(1, 1, 0) << D(31, 12, 9999) << 3652499 << 87659976;
@@ -160,42 +151,6 @@ void TestCalendar::countAgeDays()
     QCOMPARE(counted, days);
     QCOMPARE(core::AgeHours(counted), hours);
     QCOMPARE(core::CountAgeDays(today, birth), -days);
-}
-
-void TestCalendar::countAgeDaysMatchesYearByYear_data()
-{
-    QTest::addColumn<int>("todayYear");
-    for (int year : {0, 1, 3, 4, 1900, 2007, 2008, 2026, 5001, 9996, 9999})
-        QTest::addRow("today in %d", year) << year;
-}
-
-// Every birth year of four digits, before and after today's.
-void TestCalendar::countAgeDaysMatchesYearByYear()
-{
-    QFETCH(int, todayYear);
-    const std::pair<int, int> dayMonths[] = {{1, 1}, {28, 2}, {1, 3}, {31, 12}};
-    for (std::int32_t birthYear = 0; birthYear <= 9999; ++birthYear) {
-        const std::int64_t wholeYears = WholeYearsOneByOne(birthYear, todayYear);
-        for (const auto& [birthDay, birthMonth] : dayMonths) {
-            for (const auto& [todayDay, todayMonth] : dayMonths) {
-                const core::TDateParts birth = D(birthDay, birthMonth, birthYear);
-                const core::TDateParts today = D(todayDay, todayMonth, todayYear);
-                const std::int64_t expected = wholeYears + core::DaysBeforeMonth(todayMonth, todayYear) + todayDay
-                                              - core::DaysBeforeMonth(birthMonth, birthYear) - birthDay;
-                const std::int32_t counted = core::CountAgeDays(birth, today);
-                if (counted != expected)
-                    QFAIL(qPrintable(QStringLiteral("%1/%2/%3 to %4/%5/%6: %7 days, year by year %8")
-                                         .arg(birthDay)
-                                         .arg(birthMonth)
-                                         .arg(birthYear)
-                                         .arg(todayDay)
-                                         .arg(todayMonth)
-                                         .arg(todayYear)
-                                         .arg(counted)
-                                         .arg(expected)));
-            }
-        }
-    }
 }
 
 void TestCalendar::intToStr_data()

@@ -17,10 +17,12 @@ from driver.cutaway import ShapedWindow, clicks_by_region
 from driver.outline import Outline, WindowFrame, outside, pixels_only_in
 from driver.program import box_buttons, box_has_icon, box_texts
 from driver.session import DesktopTest, main
-from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, AQUA, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
-                          EMPTY_TEXT, ERROR, ERROR_TEXT, NO_RESULTS, date_entry, status_day)
-from driver.waiting import SETTLE, wait_until
-from driver.waylandlog import input_regions, main_surface, pointer_entries, pressed_surfaces, surface_size, toplevels
+from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_TEXT, DAYS, DESKTOP_ID,
+                          EMPTY_TEXT, ERROR, ERROR_TEXT, FORM_BACKGROUND, NO_RESULTS, date_entry,
+                          expected_results, status_day)
+from driver.waiting import SETTLE, TABLE, Fact, wait_until
+from driver.waylandlog import (held_modal, input_regions, main_surface, pointer_entries, pressed_surfaces,
+                               toplevels, window_geometry)
 from driver.xserver import XServer
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -29,7 +31,7 @@ BIRTH = datetime.date(2007, 11, 3)
 
 class ProgramTest(DesktopTest):
     def setUp(self):
-        self.clock_at_start = datetime.date.today()
+        self.clock_at_start = self.clock.today()
         self.program = self.start_program()
         self.park_pointer()
 
@@ -37,8 +39,8 @@ class ProgramTest(DesktopTest):
         line = self.program.status_line()
         today = status_day(line)
         self.assertIsNotNone(today, f"no day in the status line {line!r}")
-        # The one check against a clock of the test's own: the day the program started on, or the next.
-        self.assertIn(today, {self.clock_at_start, datetime.date.today()})
+        # The one check against the clock the program runs on (the suite's): the day it started on, or the next.
+        self.assertIn(today, {self.clock_at_start, self.clock.today()})
         entry = self.program.entry()
         self.assertEqual(text_of(entry), date_entry(today))
         self.assertTrue(has_state(entry, pyatspi.STATE_FOCUSED), "Edit1 has the focus at start")
@@ -151,7 +153,7 @@ class ProgramTest(DesktopTest):
         press(find(box, pyatspi.ROLE_PUSH_BUTTON, "Yes"))
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
 
-    def test_aqua_client_area_and_outline_cut_while_confirming(self):
+    def test_client_area_in_its_colour_and_outline_cut_while_confirming(self):
         frame = self.program.frame
         client = self.program.extents(find(frame, pyatspi.ROLE_FILLER))
         controls = [self.program.extents(acc) for acc in children(find(frame, pyatspi.ROLE_FILLER))]
@@ -161,10 +163,12 @@ class ProgramTest(DesktopTest):
         free = [(px, py) for px in range(x + 1, x + width - 1, 4) for py in range(y + 1, y + height - 1, 4)
                 if all(outside((px, py), (cx - 1, cy - 1, cw + 2, ch + 2)) for cx, cy, cw, ch in controls)]
         self.assertGreater(len(free), 100, "hardly any free client area to look at")
-        wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != AQUA]
-        self.assertEqual(wrong[:10], [], "client area not aqua where no control stands")
+        wrong = [(point, screen.pixel(*point)) for point in free if screen.pixel(*point) != FORM_BACKGROUND]
+        self.assertEqual(wrong[:10], [], f"client area not FORM_BACKGROUND {FORM_BACKGROUND} ({TABLE}) where no "
+                                         "control stands")
 
-        self.assertNotEqual(outline.background(screen), AQUA, "the desktop behind the window is aqua itself")
+        self.assertNotEqual(outline.background(screen), FORM_BACKGROUND,
+                            "the desktop behind the window is in the form's colour itself")
         self.program.click(self.program.menu_item("Chiudi"))
         box = self.program.box(CONFIRM)
         covered = [point for point in outline.corners if not outside(point, self.program.extents(box))]
@@ -180,6 +184,21 @@ class ProgramTest(DesktopTest):
         self.program.answer(box, "No")
         wait_until(outline.is_whole, 10, "the window to be whole after No")
         self.assertStillRunning(self.program)
+
+
+class NewDayTest(DesktopTest):
+    """A program left open over midnight."""
+
+    def test_the_next_activation_reads_the_new_day(self):
+        program, old_day, new_day = self.program_over_midnight()
+        # Until the next activation it counts to the day it read.
+        self.assertEqual(program.calculate(BIRTH), expected_results(BIRTH, old_day))
+        program.open_about()
+        program.key("Return")
+        program.wait_for_box_gone(ABOUT, "Enter to dismiss the About box")
+        wait_until(lambda: program.today() == new_day, 10, "the activation to read the new day")
+        self.assertEqual(program.entry_text(), date_entry(new_day))
+        self.assertEqual(program.calculate(BIRTH), expected_results(BIRTH, new_day))
 
 
 class X11Test(DesktopTest):
@@ -265,7 +284,9 @@ class X11Test(DesktopTest):
                 if any(apart):
                     wrong[tuple(now.bounding)] = apart
             return len(seen) >= wanted
-        wait_until(shapes_of_a_cycle, 30, f"{wanted} of the animation's shapes")
+        wait_until(shapes_of_a_cycle, 30, f"{wanted} of the animation's shapes",
+                   fact=Fact("wanted", wanted, "test_input_shape_is_the_drawn_shape_at_every_tick, which follows "
+                             "TMain::RegionStepPerTick"), seen=lambda: f"{len(seen)} distinct shapes")
         self.program.answer(box, "No")
         self.assertEqual(list(wrong.values())[:3], [], f"{len(wrong)} of {len(seen)} shapes take the mouse elsewhere "
                                                        "than drawn (window: drawn but not taking it, taking it but "
@@ -416,8 +437,9 @@ class GnomeTest(DesktopTest):
             self.skipTest("a GNOME session only")
 
     def x_window(self, program, title):
-        said = self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
-                                f"^{re.escape(title)}$").stdout.decode().split()
+        # xdotool may find one window twice while the Shell frames it.
+        said = list(dict.fromkeys(self.desktop.run("xdotool", "search", "--all", "--pid", str(program.pid), "--name",
+                                                   f"^{re.escape(title)}$").stdout.decode().split()))
         self.assertEqual(len(said), 1, f"X windows titled {title!r}: {said}")
         return said[0]
 
@@ -466,44 +488,35 @@ class GnomeTest(DesktopTest):
 
     def test_own_frame_takes_the_mouse_where_it_is_drawn(self):
         # Asked for Wayland, the program draws its frame itself. The regions it sends,
-        # as the Wayland library logs them, are in the coordinates of its surface.
+        # as the Wayland library logs them, are in the coordinates of its surface, where the
+        # window, frame and all, lies at left, top.
         program = self.start_program(extra_env={"QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client"})
-        width, height = surface_size(program.whole_output())
+        left, top, width, height = window_geometry(program.whole_output())
         # Where the window lies on the screen: the pointer's entry into it says.
-        def entered_at_aqua():
-            # The aqua first seen may be a window just gone, or one not yet taking the pointer: looked for again.
-            aqua = self.desktop.screenshot().first_of(AQUA)
-            if aqua is None:
+        def entered_at_its_colour():
+            # The colour first seen may be a window just gone, or one not yet taking the pointer: looked for again.
+            corner = self.desktop.screenshot().first_of(FORM_BACKGROUND)
+            if corner is None:
                 return None
             seen = len(pointer_entries(program.whole_output()))
             self.park_pointer()
-            self.desktop.move_pointer(aqua[0], aqua[1])
+            self.desktop.move_pointer(corner[0], corner[1])
             try:
                 entries = wait_until(lambda: pointer_entries(program.whole_output())[seen:], 2,
                                      "the pointer to enter the window")
             except AssertionError:
                 return None
-            return aqua, entries[-1]
-        aqua, (_, sx, sy) = wait_until(entered_at_aqua, 20, "the pointer to enter the window at its aqua corner")
+            return corner, entries[-1]
+        corner, (entered, sx, sy) = wait_until(entered_at_its_colour, 20,
+                                               "the pointer to enter the window at the first pixel in the form's colour",
+                                               fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND),
+                                               seen=lambda: self.desktop.screenshot().commonest(3))
         scale = self.desktop.scale  # the surface counts Qt's scaled pixels, the screen the monitor's
 
         def on_screen(x, y):
-            return round(aqua[0] + (x - sx) * scale), round(aqua[1] + (y - sy) * scale)
-        self.park_pointer()
+            """x, y of the window."""
+            return round(corner[0] + (left + x - sx) * scale), round(corner[1] + (top + y - sy) * scale)
 
-        program.key("alt+F4")
-        box = program.box(CONFIRM)
-        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
-        regions = wait_until(lambda: input_regions(program.whole_output()), 10, "a first input region")
-        first = regions[0]
-        middle = height // 2
-        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (x, middle) in first], [11, width - 12],
-                         "the first tick's inset of 11, in the window's own coordinates")
-
-        # The title bar, drawn whole all along, takes every click; the bottom middle,
-        # cut away all along, none.
-        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
-        # moment: a click the box takes is the box's, and is made again.
         def click(x, y):
             """The surface that took a click at x, y of the window, or None."""
             since = len(program.whole_output())
@@ -515,8 +528,33 @@ class GnomeTest(DesktopTest):
                 return None
             finally:
                 time.sleep(0.3)  # spread over a whole cycle of the animation
-        clicks = 10
+        self.assertEqual(click(width // 3, 4), entered, "a click on the title bar, no box up, not taken by the window")
+        self.park_pointer()
+
+        # Qt 6.8's frame gives each window it frames a region, and the main window, once asked, the outline it
+        # starts from, whole across: the first tick's is the main window's first after the question to cut it.
+        asked = len(program.whole_output())
+        program.key("alt+F4")
+        box = program.box(CONFIRM)
+        wait_until(lambda: has_state(box, pyatspi.STATE_ACTIVE), 10, "the Shell to put the box up")
+        middle = height // 2
+
+        def cutting():
+            log = program.whole_output()
+            return [rects for rects in input_regions(log[asked:], main_surface(log))
+                    if not all((left + x, top + middle) in rects for x in range(width))]
+        first = wait_until(cutting, 10, "a first input region cutting the window")[0]
         main = main_surface(program.whole_output())
+        self.assertEqual(main, entered)
+        self.assertEqual([x for x in (10, 11, width - 12, width - 11) if (left + x, top + middle) in first],
+                         [11, width - 12],
+                         "the first tick's inset of 11, in the window's own coordinates")
+
+        # The title bar, drawn whole all along, takes every click, but where the compositor holds the box
+        # modal (below); the bottom middle, cut away all along, none.
+        # The Shell keeps the box partly under the window, and now and then raises it over the title bar for a
+        # moment: a click the box takes is the box's, and is made again.
+        clicks = 10
         taken = []
         for _ in range(2 * clicks):
             surface = click(width // 3, 4)
@@ -531,10 +569,12 @@ class GnomeTest(DesktopTest):
         self.park_pointer()
         program.answer(box, "No")
         log = program.whole_output()
-        regions = input_regions(log)
-        self.assertEqual([rects for rects in regions if not all((x, 0) in rects for x in range(width))][:1], [],
+        regions = input_regions(log, main)
+        self.assertEqual([rects for rects in regions if not all((left + x, top) in rects for x in range(width))][:1],
+                         [],
                          "a region leaving out the title bar")
-        self.assertEqual(taken, [True] * clicks, "title bar clicks taken by the window")
+        # Told that the box is modal (xdg-dialog, as Qt 6.8 tells it), mutter 48 gives the window under it no clicks.
+        self.assertEqual(taken, [not held_modal(log)] * clicks, "title bar clicks taken by the window")
         self.assertNotIn(main, pressed_surfaces(log, since), "a click at the cut-away bottom taken by the window")
 
 

@@ -71,7 +71,7 @@ class NoWindowManagerTest(DesktopTest):
         self.addCleanup(self.desktop.start_window_manager)
 
     def test_calculation_in_a_window_never_activated_counts_to_today(self):
-        clock_at_start = datetime.date.today()
+        clock_at_start = self.clock.today()
         program = self.start_program(activated=False)
         # Nothing has activated the window: today is not read yet.
         self.assertFalse(has_state(program.frame, pyatspi.STATE_ACTIVE))
@@ -79,8 +79,8 @@ class NoWindowManagerTest(DesktopTest):
         self.assertEqual(program.entry_text(), "")
 
         program.calculate(BIRTH, timeout=30)  # counted up to the day the status line now names
-        # The one check against a clock of the test's own: the day the program started on, or the next.
-        self.assertIn(status_day(program.status_line()), {clock_at_start, datetime.date.today()})
+        # The one check against the clock the program runs on (the suite's): the day it started on, or the next.
+        self.assertIn(status_day(program.status_line()), {clock_at_start, self.clock.today()})
         self.assertEqual(program.entry_text(), date_entry(BIRTH))
 
 

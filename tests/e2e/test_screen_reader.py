@@ -163,7 +163,9 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("Tab")
         wait_until(lambda: has_state(widget(), pyatspi.STATE_FOCUSED), 10, "Tab to move the focus")
-        self.orca.wait_for(mark, lambda heard: heard, "Orca to present the new focus")
+        # More than the key's own name, which Orca may say well before it presents the focus.
+        self.orca.wait_for(mark, lambda heard: [said for said in heard if said.strip() != "tab"],
+                           "Orca to present the new focus")
         self.orca.wait_for_quiet()
         return self.orca.since(mark)
 

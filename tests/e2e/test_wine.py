@@ -20,7 +20,7 @@ from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CAPTION, CONFIRM, CONFIRM_
                           NO_RESULTS, date_entry)
 from driver.ocr import unspaced
 from driver.waiting import SETTLE, wait_until
-from driver.wineprogram import shown_day, status_shown
+from driver.statusline import shown_day, status_shown
 from driver.xserver import Backdrop
 
 BIRTH = datetime.date(2007, 11, 3)
@@ -33,7 +33,7 @@ ENTRY_MENU = ("Annulla", "Rifai", "Taglia", "Copia", "Incolla", "Elimina", "Sele
 
 class WineProgramTest(DesktopTest):
     def setUp(self):
-        self.clock_at_start = datetime.date.today()
+        self.clock_at_start = self.clock.today()
         self.program = self.start_program()
         self.desktop.park_pointer()
 
@@ -48,8 +48,8 @@ class WineProgramTest(DesktopTest):
         line = self.program.status_line()
         today = shown_day(line)
         self.assertTrue(status_shown(line), f"the status line reads {line!r}")
-        # The one check against a clock of the test's own: the day the program started on, or the next.
-        self.assertIn(today, {self.clock_at_start, datetime.date.today()})
+        # The one check against the clock the program runs on (the suite's): the day it started on, or the next.
+        self.assertIn(today, {self.clock_at_start, self.clock.today()})
         self.assertEqual(self.program.active_title(), CAPTION)
         # Ctrl+C alone copies the selection: today's date whole, so the focus is in the entry.
         self.assertEqual(self.program.copied("ctrl+c"), date_entry(today), "today not selected in Edit1 at start")
@@ -216,6 +216,29 @@ class WineProgramTest(DesktopTest):
         self.program.window(CONFIRM)
         self.program.key("y")
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+
+
+class WineNewDayTest(DesktopTest):
+    """A program left open over midnight."""
+
+    def test_the_next_activation_reads_the_new_day(self):
+        program, old_day, new_day = self.program_over_midnight()
+        # Until the next activation it counts to the day it read.
+        self.assertEqual(program.today(), old_day)
+        program.type_entry(date_entry(BIRTH))
+        program.key("alt+c")
+        program.wait_for_results(BIRTH)  # counted up to the day the status line names
+        program.key("alt+i")
+        program.window(ABOUT)
+        wait_until(lambda: program.active_title() == ABOUT, 10, "the About box to be active")
+        program.key("Return")
+        program.wait_for_window_gone(ABOUT, "Enter to press OK")
+        wait_until(lambda: program.today() == new_day, 10, "the activation to read the new day")
+        self.assertTrue(status_shown(program.status_line()))
+        wait_until(lambda: program.entry_text() == date_entry(new_day), 10, "Edit1 refilled with the new day")
+        program.type_entry(date_entry(BIRTH))
+        program.key("alt+c")
+        program.wait_for_results(BIRTH)
 
 
 class WineItalianUserTest(DesktopTest):

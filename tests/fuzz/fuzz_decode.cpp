@@ -4,11 +4,11 @@
 // code points are a birth date; when the next ten decode too, they are a
 // second "today". Decoding is checked against a small model of the reading
 // rules, then the day counts and the age line against their invariants and,
-// for real dates, against a plain count of their own.
+// for real dates, against std::chrono's calendar (chronocalendar.h).
+#include "chronocalendar.h"
 #include "core/age.h"
 #include "programtexts.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -160,63 +160,9 @@ bool ParseAgeLine(const std::string& line, int& years, int& days)
     return true;
 }
 
-// ---- the oracle: real dates counted plainly, year by year and month by month,
-// under the program's calendar (every year divisible by 4 is a leap year).
-
-bool PlainLeap(int year)
+chronocalendar::Date Oracle(const core::TDateParts& date)
 {
-    return year % 4 == 0;
-}
-
-int PlainMonthLength(int month, int year)
-{
-    static constexpr std::array<int, 13> lengths{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && PlainLeap(year) ? 29 : lengths[static_cast<std::size_t>(month)];
-}
-
-bool PlainReal(const core::TDateParts& date)
-{
-    return date.Year >= 0 && date.Year <= 9999 && date.Month >= 1 && date.Month <= 12 && date.Day >= 1
-           && date.Day <= PlainMonthLength(date.Month, date.Year);
-}
-
-int PlainDayOfYear(int day, int month, int year)
-{
-    for (int m = 1; m < month; ++m)
-        day += PlainMonthLength(m, year);
-    return day;
-}
-
-// Days from 1 January of one year to 1 January of another, negative when it is earlier.
-long long PlainYearSpan(int from, int to)
-{
-    long long days = 0;
-    for (int y = std::min(from, to); y < std::max(from, to); ++y)
-        days += PlainLeap(y) ? 366 : 365;
-    return from <= to ? days : -days;
-}
-
-long long PlainDays(int fromDay, int fromMonth, int fromYear, const core::TDateParts& to)
-{
-    return PlainYearSpan(fromYear, to.Year) + PlainDayOfYear(to.Day, to.Month, to.Year)
-           - PlainDayOfYear(fromDay, fromMonth, fromYear);
-}
-
-// Whole years are the birthdays reached, a 29 February one falling on the
-// 28th in a common year; the days are those since the last of them.
-std::string PlainAgeLine(const core::TDateParts& birth, const core::TDateParts& today)
-{
-    auto birthdayDay
-        = [&birth](int year) { return birth.Month == 2 && birth.Day == 29 && !PlainLeap(year) ? 28 : birth.Day; };
-    int years = today.Year - birth.Year;
-    const int dayThisYear = birthdayDay(today.Year);
-    if (today.Month < birth.Month || (today.Month == birth.Month && today.Day < dayThisYear))
-        --years;
-    if (years <= 0)
-        return std::string(NotYetAYear);
-    const int lastYear = birth.Year + years;
-    const long long since = PlainDays(birthdayDay(lastYear), birth.Month, lastYear, today);
-    return programtexts::AgeLine(years, since);
+    return {date.Day, date.Month, date.Year};
 }
 
 void CheckAgainst(const core::TDateParts& birth, const core::TDateParts& today, const core::TDateParts& other)
@@ -241,9 +187,9 @@ void CheckAgainst(const core::TDateParts& birth, const core::TDateParts& today, 
     if (days < 0)
         Check(core::AgeLine(birth, today) == NotYetAYear);
 
-    if (PlainReal(birth) && PlainReal(today)) {
-        Check(days == PlainDays(birth.Day, birth.Month, birth.Year, today));
-        Check(core::AgeLine(birth, today) == PlainAgeLine(birth, today));
+    if (chronocalendar::IsReal(Oracle(birth)) && chronocalendar::IsReal(Oracle(today))) {
+        Check(days == chronocalendar::Days(Oracle(birth), Oracle(today)));
+        Check(core::AgeLine(birth, today) == chronocalendar::AgeLine(Oracle(birth), Oracle(today)));
     }
 }
 
@@ -258,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     core::TDateParts birth;
     if (!Decode(text, birth))
         return 0;
-    Check(core::IsValidDate(birth) == PlainReal(birth));
+    Check(core::IsValidDate(birth) == chronocalendar::IsReal(Oracle(birth)));
 
     const core::TDateParts fixedToday{16, 12, 2026};
     const core::TDateParts epoch{1, 1, 0};

@@ -1,13 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Vorlenta developers
 // SPDX-License-Identifier: MIT
 // Windows' high-contrast themes, read from the screen's pixels: while one runs,
-// the windows' own colours (the cyan, the result boxes' button highlight) give
+// the windows' own colours (the forms', the result boxes' button highlight) give
 // way to the theme's system colours, each text in its theme's text colour on
 // its theme's window colour; when it ends, the windows' own colours return.
 // The theme comes as Windows brings it: visual styles off, as Windows keeps
 // them from programs under high contrast, and its colours set with
 // SetSysColors, which sends WM_SYSCOLORCHANGE. Its flag is the suite's to
 // give, in place of SPI_GETHIGHCONTRAST, which Wine cannot turn on.
+#include "programcolours.h"
 #include "programfixture.h"
 
 #include "Unit1.h"
@@ -37,7 +38,7 @@ namespace {
 bool HighContrastAnswer = false;
 
 const QDate Today(2007, 2, 28);
-const QColor Cyan(0, 255, 255); // the forms' Color, clAqua
+const QColor FormBackground(programcolours::FormBackground);
 
 // A theme's system colours, as Windows' contrast themes pair them: text on window, button text on button face,
 // highlighted text on highlight.
@@ -133,6 +134,28 @@ bool Shows(const QImage& shown, const QColor& colour)
 QColor FormGround(const QWidget* area)
 {
     return QColor(Shown(area).pixel(2, 2));
+}
+
+// Whether a form shows its own colour, waited for up to timeout. Once one wait for it has failed, the others
+// give it a second, a window still being drawn, so that a colour the program does not show costs seconds.
+struct Seen {
+    bool ok = false;
+    QByteArray why;
+};
+
+Seen OwnColourShown(const QWidget* area, int timeout)
+{
+    static bool missed = false;
+    const int waited = missed ? 1000 : timeout;
+    if (QTest::qWaitFor([area] { return FormGround(area) == FormBackground; }, waited))
+        return {true, {}};
+    const QColor ground = FormGround(area);
+    Seen seen{false, area->objectName().toUtf8() + " to show FormBackground " + FormBackground.name().toUtf8()
+                         + ", written in tests/support/programcolours.h: seen instead " + ground.name().toUtf8()
+                         + " after " + QByteArray::number(waited / 1000) + " s"
+                         + (missed ? ", not waited for in full, as an earlier wait for it failed" : "")};
+    missed = true;
+    return seen;
 }
 
 // A text read within the frame that an entry draws around it.
@@ -253,12 +276,13 @@ void TestHighContrast::followsTheme()
     ShowResults();
     // The first showing may take long to reach the screen: after a suite that cut a window ten thousand times,
     // the shared desktop was seen to place a new window only after some 20 s.
-    QTRY_COMPARE_WITH_TIMEOUT(FormGround(Main->ClientArea), Cyan, 60000);
+    const Seen first = OwnColourShown(Main->ClientArea, 60000);
+    QVERIFY2(first.ok, first.why.constData());
 
     BeginTheme();
     QTRY_COMPARE_WITH_TIMEOUT(FormGround(Main->ClientArea), theme.window, 10000);
-    QVERIFY2(!Shows(Shown(Main->ClientArea), Cyan), "the window's own cyan is still shown");
-    QVERIFY2(!Shows(Shown(Main->StatusBar1), Cyan), "the status bar's own cyan is still shown");
+    QVERIFY2(!Shows(Shown(Main->ClientArea), FormBackground), "the window's own colour is still shown");
+    QVERIFY2(!Shows(Shown(Main->StatusBar1), FormBackground), "the status bar's own colour is still shown");
     for (QWidget* widget : MainTexts()) {
         const Text text = ReadText(widget);
         QVERIFY2(text.ground == theme.window && text.ink == theme.windowText, qPrintable(Named(widget, text)));
@@ -267,10 +291,11 @@ void TestHighContrast::followsTheme()
     }
 
     EndTheme();
-    QTRY_COMPARE_WITH_TIMEOUT(FormGround(Main->ClientArea), Cyan, 10000);
+    const Seen back = OwnColourShown(Main->ClientArea, 10000);
+    QVERIFY2(back.ok, back.why.constData());
     for (QLabel* box : {Main->Label4, Main->Label5, Main->Label6})
         QCOMPARE(Read(Shown(box)).ground, SystemColour(COLOR_BTNHIGHLIGHT));
-    QCOMPARE(Read(Shown(Main->StatusBar1)).ground, Cyan);
+    QCOMPARE(Read(Shown(Main->StatusBar1)).ground, FormBackground);
 }
 
 void TestHighContrast::aboutBoxFollowsTheme_data()
@@ -294,7 +319,8 @@ void TestHighContrast::aboutBoxFollowsTheme()
     }
 
     EndTheme();
-    QTRY_COMPARE_WITH_TIMEOUT(FormGround(AboutBox), Cyan, 10000);
+    const Seen back = OwnColourShown(AboutBox, 10000);
+    QVERIFY2(back.ok, back.why.constData());
     AboutBox->OKButtonClick(AboutBox->OKButton);
 }
 

@@ -3,6 +3,7 @@
 // The main window as it comes up: layout, fonts, colours, the first
 // activation and the entry field. Built twice: once under a day-first
 // locale and once under a month-first one, which must change nothing.
+#include "programcolours.h"
 #include "programfixture.h"
 
 #include "Unit1.h"
@@ -250,16 +251,16 @@ void TestMainStartup::systemFont()
 
 void TestMainStartup::windowColour()
 {
-    const QColor aqua(0, 255, 255);
-    QCOMPARE(Main->palette().color(QPalette::Window), aqua);
-    QCOMPARE(Main->StatusBar1->palette().color(QPalette::Window), aqua);
+    const QColor ground(programcolours::FormBackground);
+    QCOMPARE(Main->palette().color(QPalette::Window), ground);
+    QCOMPARE(Main->StatusBar1->palette().color(QPalette::Window), ground);
 
     const QImage shot = Main->grab().toImage();
     QWidget* client = Main->centralWidget();
-    QCOMPARE(PixelAt(shot, client, QPoint(2, 2)), aqua);
-    QCOMPARE(PixelAt(shot, client, QPoint(client->width() - 3, client->height() / 2)), aqua);
+    QCOMPARE(PixelAt(shot, client, QPoint(2, 2)), ground);
+    QCOMPARE(PixelAt(shot, client, QPoint(client->width() - 3, client->height() / 2)), ground);
     QWidget* bar = Main->StatusBar1;
-    QCOMPARE(PixelAt(shot, bar, QPoint(bar->width() - 3, bar->height() / 2)), aqua);
+    QCOMPARE(PixelAt(shot, bar, QPoint(bar->width() - 3, bar->height() / 2)), ground);
 }
 
 void TestMainStartup::resultBoxes_data()
@@ -282,7 +283,7 @@ void TestMainStartup::resultBoxes()
 
     // An empty coloured box: filled wall to wall with the highlight colour.
     const QColor light = QApplication::palette().color(QPalette::Light);
-    QVERIFY(light != QColor(0, 255, 255));
+    QVERIFY(light != QColor(programcolours::FormBackground));
     const QImage shot = Main->grab().toImage();
     const QRect box = label->rect();
     for (const QPoint point : {box.center(), box.topLeft(), box.bottomRight()})

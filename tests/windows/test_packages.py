@@ -4,8 +4,11 @@
 each test on a Windows 10 of its own (a fresh Wine prefix): the installer run
 silently, its program started from the Start menu's link and ended, installed
 again, over an older installation and over a running program, and removed;
-run through its pages, its finish page starting the program and its Annulla
-asking first, its art sharp at 150 %; the uninstaller with its own version
+over an older installation whose uninstaller cannot start, nothing installed;
+run through its pages, its licence wrapped to the page, its progress page
+telling of an older installation's removal without the command that removes
+it, its finish page starting the program and its Annulla asking first, its
+art sharp at 150 %; its version record; the uninstaller with its own version
 record and its own texts; the zip unpacked into a new folder and its program
 started and ended.
 
@@ -16,6 +19,7 @@ The packages are made anew from them into the test's own folder, by
 scripts/windows-packages, as scripts/windows makes them.
 """
 
+import collections
 import datetime
 import glob
 import os
@@ -50,7 +54,28 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorle
 HELD = 2
 # NSIS's exit code when the user gives up.
 CANCELLED = 1
+# The installer's, when an older installation's uninstaller fails.
+CANNOT_REMOVE = 2
+# Any version before the project's.
+OLDER_VERSION = "1.0.0.0"
 ICON_FILE = os.path.join(TOP, "resources", "vorlenta.ico")
+
+
+# An uninstaller's stand-in, an NSIS script for makensis to write to out.
+UNINSTALLER_TAKING_ITS_TIME = r"""
+Target amd64-unicode
+Name "uninstall"
+OutFile "{out}"
+SilentInstall silent
+RequestExecutionLevel user
+Section
+    FileOpen $0 "$EXEDIR\started" w
+    FileClose $0
+    wait:
+        Sleep 100
+        IfFileExists "$EXEDIR\go-on" 0 wait
+SectionEnd
+"""
 
 
 def project_version():
@@ -61,12 +86,13 @@ def project_version():
 VERSION = project_version()
 
 
-def make_packages(program, out):
+def make_packages(program, out, build=None, version=VERSION):
+    """The installer and the zip of the program folder, of the build's version."""
     os.makedirs(out)
-    subprocess.run([os.path.join(TOP, "scripts", "windows-packages"), BUILD, program, out], check=True,
+    subprocess.run([os.path.join(TOP, "scripts", "windows-packages"), build or BUILD, program, out], check=True,
                    capture_output=True, timeout=300)
-    return (os.path.join(out, f"vorlenta-{VERSION}-setup.exe"),
-            os.path.join(out, f"vorlenta-{VERSION}-windows-x86_64.zip"))
+    return (os.path.join(out, f"vorlenta-{version}-setup.exe"),
+            os.path.join(out, f"vorlenta-{version}-windows-x86_64.zip"))
 
 
 def tree(folder):
@@ -262,10 +288,15 @@ def focus(window):
                f"window {window} to have the focus")
 
 
-def read_window(window):
-    """The texts of a window, read by OCR from the screen, at twice its size: tesseract misreads
-    the dialogs' small type."""
-    part = DESKTOP.screenshot().cropped(*DESKTOP.geometry(window))
+def window_shot(window):
+    """The window's part of the screen."""
+    return DESKTOP.screenshot().cropped(*DESKTOP.geometry(window))
+
+
+def read_window(window, part=None):
+    """The texts of a window, or of part, a screenshot of it, read by OCR at twice its size:
+    tesseract misreads the dialogs' small type."""
+    part = part or window_shot(window)
     rows = []
     for y in range(part.height):
         row = part.data[y * part.width * 3:(y + 1) * part.width * 3]
@@ -276,6 +307,91 @@ def read_window(window):
     text = subprocess.run(["tesseract", path, "stdout"], capture_output=True, text=True, timeout=60, check=True,
                           env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
     return " ".join(text.split())
+
+
+WHITE = (255, 255, 255)
+
+
+def white_runs(shot, y):
+    """The runs of white pixels of row y, as (first x, x after the last)."""
+    runs, x = [], 0
+    while x < shot.width:
+        if shot.pixel(x, y) == WHITE:
+            start = x
+            while x < shot.width and shot.pixel(x, y) == WHITE:
+                x += 1
+            runs.append((start, x))
+        else:
+            x += 1
+    return runs
+
+
+def text_field(shot):
+    """left, top, right, bottom of the white field inside a page, narrower than the window: the
+    licence's box without its scroll bar. Its rows between the lines are white from side to side."""
+    spans = collections.Counter(run for y in range(shot.height) for run in white_runs(shot, y)
+                                if run[0] > 0 and run[1] < shot.width and run[1] - run[0] > shot.width // 2)
+    (left, right), _ = spans.most_common(1)[0]
+    # Its last column holds no text.
+    column = [shot.pixel(right - 1, y) == WHITE for y in range(shot.height)]
+    middle = next(y for y in range(shot.height) if (left, right) in white_runs(shot, y))
+    top = bottom = middle
+    while top > 0 and column[top - 1]:
+        top -= 1
+    while bottom < shot.height and column[bottom]:
+        bottom += 1
+    return left, top, right, bottom
+
+
+def text_lines(shot, field):
+    """The lines of text wholly inside the field, top down: (top row, [(first x, x after the last)
+    of each word]). A word ends where the gap between inked columns is as wide as a space, at
+    least four pixels where the letters' are one to three; a caret alone is no line."""
+    left, top, right, bottom = field
+
+    def inked(x, y):
+        return sum(shot.pixel(x, y)) < 3 * 160
+    rows = [y for y in range(top, bottom) if any(inked(x, y) for x in range(left, right))]
+    bands = []
+    for y in rows:
+        if bands and bands[-1][1] == y:
+            bands[-1][1] = y + 1
+        else:
+            bands.append([y, y + 1])
+    lines = []
+    for start, end in bands:
+        if start == top or end == bottom:
+            continue  # cut by the field's edge
+        columns = [x for x in range(left, right) if any(inked(x, y) for y in range(start, end))]
+        if columns[-1] - columns[0] < 2:
+            continue
+        words = [[columns[0], columns[0] + 1]]
+        for x in columns[1:]:
+            if x - words[-1][1] >= 4:
+                words.append([x, x + 1])
+            else:
+                words[-1][1] = x + 1
+        lines.append((start, words))
+    return lines
+
+
+def lines_broken_early(views):
+    """Of the licence's lines shown in the views (text_lines of each), those on which the next line's
+    first word would have fitted: a paragraph wrapped to the box breaks a line only where its next word
+    does not fit. The room is the widest line's, at most the box's; the space the words' usual gap."""
+    lines = [line for view in views for line in view]
+    gaps = sorted(b[0] - a[1] for _, words in lines for a, b in zip(words, words[1:]))
+    space = gaps[len(gaps) // 2]
+    room = max(words[-1][1] for _, words in lines)
+    early = []
+    for page, view in enumerate(views):
+        pitch = min(b[0] - a[0] for a, b in zip(view, view[1:]))
+        for (top, words), (next_top, next_words) in zip(view, view[1:]):
+            first = next_words[0]
+            # A blank line between them ends a paragraph; two pixels for the gaps' own spread.
+            if next_top - top < 1.5 * pitch and words[-1][1] + space + first[1] - first[0] < room - 2:
+                early.append((page, top))
+    return early
 
 
 def split_command(line):
@@ -327,13 +443,14 @@ class PackageTest(unittest.TestCase):
 
     # ---- the installation --------------------------------------------------
 
-    def wait_for_texts(self, window, *texts):
-        """Until the window shows every one of the texts, as OCR reads it; what it read then."""
+    def wait_for_texts(self, window, *texts, times=1):
+        """Until the window shows every one of the texts, at least times over, as OCR reads it; what it
+        read then."""
         read = [""]
 
         def shown():
             read[0] = read_window(window)
-            return all(text in read[0] for text in texts)
+            return all(read[0].count(text) >= times for text in texts)
         try:
             wait_until(shown, 30, f"the window to show {texts}", interval=0.5)
         except AssertionError as error:
@@ -455,6 +572,26 @@ class Installer(PackageTest):
         self.end_program(None, wait_until(lambda: find_window(CAPTION), 60, "the program started by the installer"))
         self.start_installed()
 
+    def test_licence_page_wraps_each_paragraph_to_its_box(self):
+        _, window = self.start_setup()
+        self.wait_for_texts(window, "MIT License", "Permission is hereby granted")
+        shot = window_shot(window)
+        views = [text_lines(shot, text_field(shot))]
+        # Page by page, with PagGiù as the page says, to the licence's end.
+        while "DEALINGS IN THE SOFTWARE" not in read_window(window, shot):
+            self.assertLess(len(views), 4, "the licence's end never showed")
+            DESKTOP.key("Next")
+
+            def scrolled():
+                # By the lines' tops and words' ends: the caret, blinking at the left, moves neither.
+                now = window_shot(window)
+                lines = text_lines(now, text_field(now))
+                ends = [[(top, [word[1] for word in words]) for top, words in view] for view in (lines, views[-1])]
+                return ends[0] != ends[1] and (now, lines)
+            shot, lines = wait_until(scrolled, 15, "the licence to scroll", interval=0.2)
+            views.append(lines)
+        self.assertEqual(lines_broken_early(views), [], "lines (page, row) broken where the next word fits")
+
     def test_annulla_asks_before_giving_up(self):
         setup, window = self.start_setup()
         DESKTOP.key("Escape")  # Annulla
@@ -474,18 +611,63 @@ class Installer(PackageTest):
         self.assertFalse(os.path.exists(self.windows.path(INSTALL_DIR)))
         self.assertIsNone(self.windows.registry(UNINSTALL_KEY))
 
-    def test_installed_over_an_older_installation(self):
+    def install_older(self):
+        """An older version installed, of a folder with a file that the new one no longer has."""
         older = os.path.join(self.windows.folder, "older")
         shutil.copytree(PROGRAM, os.path.join(older, "vorlenta"))
         with open(os.path.join(older, "vorlenta", "obsolete.dll"), "wb") as obsolete:
             obsolete.write(b"MZ")
-        older_setup, _ = make_packages(os.path.join(older, "vorlenta"), os.path.join(older, "packages"))
+        # scripts/windows-packages reads the version alone from the build's cache.
+        os.makedirs(os.path.join(older, "build"))
+        with open(os.path.join(older, "build", "CMakeCache.txt"), "w") as cache:
+            cache.write(f"CMAKE_PROJECT_VERSION:STATIC={OLDER_VERSION}\n")
+        older_setup, _ = make_packages(os.path.join(older, "vorlenta"), os.path.join(older, "packages"),
+                                       os.path.join(older, "build"), OLDER_VERSION)
         self.install(older_setup)
         self.assertTrue(os.path.exists(self.windows.path(INSTALL_DIR + r"\obsolete.dll")))
+        self.assertEqual(self.windows.registry(UNINSTALL_KEY)["DisplayVersion"], ("REG_SZ", OLDER_VERSION))
+
+    def test_installed_over_an_older_installation(self):
+        self.install_older()
         self.install(SETUP)
         self.start_installed()
         self.uninstall()
         self.assert_nothing_left()
+
+    def test_nothing_installed_over_an_older_copy_whose_uninstaller_cannot_start(self):
+        self.install_older()
+        # A damaged uninstaller: no program that Windows can start.
+        with open(self.windows.path(INSTALL_DIR + r"\uninstall.exe"), "wb") as damaged:
+            damaged.write(b"not a program\r\n")
+        files, key = tree(self.windows.path(INSTALL_DIR)), self.windows.registry(UNINSTALL_KEY)
+        self.install(SETUP, expected=CANNOT_REMOVE)
+        left = tree(self.windows.path(INSTALL_DIR))
+        self.assertEqual(sorted(left), sorted(files))
+        self.assertEqual([name for name in files if left[name] != files[name]], [], "the older copy's files changed")
+        self.assertEqual(self.windows.registry(UNINSTALL_KEY), key)
+
+    def test_progress_page_tells_of_the_older_copys_removal_without_its_command(self):
+        self.install(SETUP)
+        # In the older copy's uninstaller's place, one that takes its time: it tells when it has started
+        # and ends, as one that removed everything does, with code 0, when the test lets it.
+        started, go_on = (self.windows.path(INSTALL_DIR + "\\" + name) for name in ("started", "go-on"))
+        subprocess.run(["makensis", "-V2", "-"], input=UNINSTALLER_TAKING_ITS_TIME.format(
+            out=self.windows.path(INSTALL_DIR + r"\uninstall.exe")), text=True, check=True, capture_output=True,
+            timeout=60)
+        setup, window = self.start_setup()
+        DESKTOP.key("Return")  # Accetto
+        wait_until(lambda: os.path.exists(started), 60, "the older copy's uninstaller to start")
+        DESKTOP.key("alt+d")  # Visualizza dettagli
+        # Twice: above the bar, and in the details' list.
+        read = self.wait_for_texts(window, "Rimozione della versione installata", times=2)
+        for command in ("Esecuzione", "uninstall.exe", "/S", "_?="):
+            self.assertNotIn(command, read)
+        with open(go_on, "w"):
+            pass
+        self.wait_for_texts(window, "Installazione di Vorlenta completata")
+        DESKTOP.key("Return")  # Chiudi
+        self.assertEqual(setup.wait(timeout=60), 0)
+        self.end_program(None, wait_until(lambda: find_window(CAPTION), 60, "the program started by the installer"))
 
     def test_nothing_removed_or_replaced_while_the_program_runs(self):
         self.install(SETUP)
@@ -591,6 +773,7 @@ class VersionRecord(unittest.TestCase):
         self.assertEqual(strings["ProductName"], "Vorlenta")
         self.assertEqual(strings["ProductVersion"], VERSION)
         self.assertEqual(strings["FileDescription"], f"Installazione di Vorlenta {VERSION}")
+        self.assertEqual(strings["OriginalFilename"], f"vorlenta-{VERSION}-setup.exe")
 
 
 def main():

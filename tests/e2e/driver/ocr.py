@@ -22,23 +22,28 @@ INK = 128  # no text without a pixel this dark
 DIGITS = "-0123456789"  # the results: days and hours, negative before birth
 
 
-def read(screen, rect, allowed=None, block=False):
+def read(screen, rect, allowed=None, block=False, solid=None):
     """The text tesseract reads in the part rect (x, y, width, height) of the screen: one line, or
-    with block a block of several; allowed, where given, the only characters it may read."""
+    with block a block of several; allowed, where given, the only characters it may read. solid, where
+    given, makes each enlargement black and white: black up to that brightness, so that the smoothed
+    edges of thin strokes count as ink."""
     if not shutil.which("tesseract"):
         raise DesktopError("tesseract not found: install the Debian package tesseract-ocr (scripts/deps)")
     grey = _grey(screen.cropped(*rect))
     if min(min(row) for row in grey) > INK:
         return ""  # tesseract makes up letters in a blank picture
-    readings = [_read(grey, factor, allowed, block) for factor in ENLARGEMENTS]
+    readings = [_read(grey, factor, allowed, block, solid) for factor in ENLARGEMENTS]
     return max(readings, key=lambda reading: (readings.count(reading), reading == readings[1]))
 
 
-def _read(grey, factor, allowed, block):
+def _read(grey, factor, allowed, block, solid):
     with tempfile.TemporaryDirectory(prefix="vorlenta-ocr-") as folder:
         path = os.path.join(folder, "part.png")
         with open(path, "wb") as out:
-            rows = _padded(_enlarged(grey, factor), PADDING)
+            rows = _enlarged(grey, factor)
+            if solid is not None:
+                rows = [[0 if value <= solid else 255 for value in row] for row in rows]
+            rows = _padded(rows, PADDING)
             png.Writer(len(rows[0]), len(rows), greyscale=True).write(out, rows)
         # Page segmentation 7: one line of text; 6: one block of lines.
         argv = ["tesseract", path, "stdout", "--psm", "6" if block else "7", "-l", "eng"]
@@ -52,7 +57,7 @@ def _read(grey, factor, allowed, block):
 
 
 def _grey(part):
-    """Each pixel's brightest channel: the program's text is dark on light colours, aqua among them,
+    """Each pixel's brightest channel: the program's text is dark on light colours, the form's among them,
     which a plain grey makes hardly lighter than the text's edges (the dots in 17.12.2026 were lost)."""
     data, width = part.data, part.width
     return [[max(data[at:at + 3]) for at in range(row * width * 3, (row + 1) * width * 3, 3)]

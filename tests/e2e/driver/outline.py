@@ -24,7 +24,9 @@ class Outline:
                         (x + inset, y + height - 1 - inset), (x + width - 1 - inset, y + height - 1 - inset)]
         # The split opens in the middle of the window; at the top a menu item may light up.
         self.middles = [(x + width // 2, y + height - 1 - inset)]
-        self.background_point = (0, self.desktop.HEIGHT - 1)  # nothing stands in the screen's corner
+        # Nothing stands low on the screen's left edge. Not its very corner: mutter 48 now and then shows a strip of
+        # another colour along the bottom and right edges, where the X server has the desktop's window.
+        self.background_point = (0, self.desktop.HEIGHT * 3 // 4)
         # Once the window is drawn there: the desktop may still be placing it.
         self.whole = wait_until(lambda: self._drawn(self.desktop.screenshot()), 10, "the window drawn whole on screen")
 

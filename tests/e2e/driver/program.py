@@ -8,10 +8,11 @@ an accessible action does not return before the box it opens has closed."""
 import os
 import sys
 
+from . import texts
 from .accessible import application_of, children, find, find_all, has_state, press, pyatspi, showing, text_of
-from .texts import (ABOUT, AQUA, CALCULATE, CAPTION, CONFIRM, ENTRY, HEADINGS, INFO, date_entry, expected_results,
-                    status_day)
-from .waiting import DesktopError, wait_until
+from .texts import (ABOUT, CALCULATE, CAPTION, CONFIRM, ENTRY, FORM_BACKGROUND, HEADINGS, INFO, date_entry,
+                    expected_results, status_day)
+from .waiting import DesktopError, Fact, wait_until
 
 
 def failed(case):
@@ -31,21 +32,30 @@ class Program:
         self.proc = desktop.spawn("vorlenta", [path], env)
         try:
             self.app = wait_until(self._application, 60, "the program to appear on the accessibility bus")
-            self.frame = wait_until(lambda: find(self.app, pyatspi.ROLE_FRAME, CAPTION), 30, "the main window")
+            self.frame = wait_until(lambda: find(self.app, pyatspi.ROLE_FRAME, CAPTION), 30, "the main window",
+                                    fact=Fact("CAPTION", CAPTION), seen=self.window_titles)
             if activated:  # else, with no window manager, nothing activates it
                 wait_until(lambda: has_state(self.frame, pyatspi.STATE_ACTIVE), 30, "the main window to be active")
                 wait_until(self.status_line, 30, "the first activation to write the status line")
                 if desktop.finds_windows(env):
                     # A compositing window manager shows a new window some frames later, fading it in.
-                    wait_until(self.on_screen, 30, "the main window on screen, its status bar aqua")
+                    wait_until(self.on_screen, 30, "the main window on screen, its status bar in the form's colour",
+                               fact=Fact("FORM_BACKGROUND", FORM_BACKGROUND), seen=self.status_bar_corners)
         except BaseException:
             self.stop()
             raise
 
     def on_screen(self):
+        return all(pixel == FORM_BACKGROUND for pixel in self.status_bar_corners())
+
+    def status_bar_corners(self):
+        """The pixels at the status bar's bottom corners, where no text stands."""
         x, y, width, height = self.extents(self.frame)
-        screen = self.desktop.screenshot()  # the status bar's bottom corners, where no text stands
-        return all(screen.pixel(px, y + height - 3) == AQUA for px in (x + 2, x + width - 3))
+        screen = self.desktop.screenshot()
+        return [screen.pixel(px, y + height - 3) for px in (x + 2, x + width - 3)]
+
+    def window_titles(self):
+        return [acc.name for acc in children(self.app)]
 
     def _application(self):
         if self.proc.poll() is not None:
@@ -152,8 +162,10 @@ class Program:
 
     def wait_for_results(self, birth, timeout=10):
         """The results for birth, once the window shows them."""
-        return wait_until(lambda: self.results() == self.expected_results(birth) and self.results(), timeout,
-                          f"the results for {birth}")
+        def expected():
+            return self.expected_results(birth)
+        return wait_until(lambda: self.results() == expected() and self.results(), timeout, f"the results for {birth}",
+                          fact=Fact("expected_results", expected), seen=self.results)
 
     def wait_for_entry_reset(self, why):
         """Edit1 refilled with the program's today."""
@@ -171,7 +183,7 @@ class Program:
                      if acc.name == title and acc.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
                      and showing(acc)]
             return boxes[0] if len(boxes) == 1 else None
-        return wait_until(up, 20, f"the box titled {title!r}")
+        return wait_until(up, 20, f"the box titled {title!r}", fact=Fact(_named(title), title), seen=self.boxes_up)
 
     def boxes_up(self):
         return [acc.name for acc in children(self.app) if acc.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
@@ -209,6 +221,11 @@ class Program:
     def extents(self, acc):
         """Where acc lies on the screen."""
         return self.desktop.extents(acc, self.pid)
+
+
+def _named(text):
+    """The name texts.py gives a text."""
+    return next((name for name, value in vars(texts).items() if name.isupper() and value == text), repr(text))
 
 
 def box_texts(box):

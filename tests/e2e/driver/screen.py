@@ -3,6 +3,8 @@
 """The screen as RGB pixels: taken from an X server, from grim's PPM, from the PNG
 GNOME Shell writes or the raw image KWin hands over; written and read as PNG."""
 
+import collections
+
 import png
 from Xlib import X
 
@@ -108,3 +110,9 @@ class Screen:
             if at >= 0:
                 return at // 3, y
         return None
+
+    def commonest(self, count):
+        """The colours most pixels have, the commonest first, each with its share of the pixels."""
+        pixels = collections.Counter(self.data[at:at + 3] for at in range(0, len(self.data), 3))
+        total = self.width * self.height
+        return [(tuple(colour), f"{n / total:.0%}") for colour, n in pixels.most_common(count)]

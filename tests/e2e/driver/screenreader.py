@@ -28,9 +28,13 @@ def _module_config(path):
     return (f'GenericExecuteSynth "printf \'%s\\\\036\\\\n\' \\\'$DATA\\\' >> {path}"\n'
             'GenericMaxChunkLength 100000\n'
             'GenericDelimiters "\x1d"\n'  # a character no text holds
-            # Orca asks for the voice of its own language, English where no locale is set.
+            # Orca asks for the voice of its own language, English where no locale is set. Under the C locale
+            # Orca 48's Python (3.12 and later) names it "C" ("c" to Speech Dispatcher), Orca 43's "en"; the
+            # text of a language not listed here is recoded to ISO 8859-1. "utf8", not "utf-8": Speech
+            # Dispatcher 0.12 hands a key's name not recoded on as garbage.
             'AddVoice "it" "MALE1" "it"\nAddVoice "en" "MALE1" "en"\n'
-            'GenericLanguage "it" "it" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n')
+            + "".join(f'GenericLanguage "{code}" "{name}" "utf8"\n' for code, name in (("it", "it"), ("en", "en"),
+                                                                                      ("c", "en"))))
 
 
 class Orca:

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Vorlenta developers
 # SPDX-License-Identifier: MIT
-"""What the program shows, word for word, and what it should show for a birth date: the one place the Python
-suites take its texts from, so that a change of wording is made here and in the program alone."""
+"""What the program shows, word for word and colour for colour, and what it should show for a birth date: the
+one place the Python suites take them from, so that a change of wording or colour is made here and in the
+program alone."""
 
 import datetime
 import re
@@ -28,7 +29,7 @@ STATUS = " Abbiamo Calcolato fino al: "  # then the day it counts up to
 STATUS_LINE = re.compile("^" + re.escape(STATUS) + r"([1-9]\d?)\.([1-9]\d?)\.(\d{4})$")
 AGE_LINE_FORMAT = "Hai anni {years} e {days} giorni"  # what the box under AGE_LINE shows from the first birthday on
 NOT_YET_A_YEAR = "Non hai ancora un anno !..."
-AQUA = (0, 255, 255)
+FORM_BACKGROUND = (0, 255, 255)  # both windows' ground and the status bar's: platform/access/formcolours.h
 DESKTOP_ID = "it.vorlenta.Vorlenta"
 
 
@@ -57,9 +58,13 @@ def date_entry(day):
 
 
 def status_day(line):
-    """The day a status line counts up to (STATUS then 17.12.2026), or None."""
+    """The day a status line counts up to (STATUS then 17.12.2026), or None: for any other text, and for a
+    day that does not exist."""
     found = STATUS_LINE.match(line)
     if not found:
         return None
     day, month, year = (int(part) for part in found.groups())
-    return datetime.date(year, month, day)
+    try:
+        return datetime.date(year, month, day)
+    except ValueError:
+        return None

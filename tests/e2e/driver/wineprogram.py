@@ -7,19 +7,22 @@ person would copy it; the results, the status line and the boxes' texts are read
 pixels by OCR (ocr.py)."""
 
 import os
-import re
 import sys
 
 from . import ocr
 from .program import failed
-from .texts import (AGE_LINE, CAPTION, HEADINGS, NOT_YET_A_YEAR, STATUS, age_line, date_entry, expected_results,
-                    status_day)
+from .statusline import shown_day
+from .texts import AGE_LINE, CAPTION, HEADINGS, NOT_YET_A_YEAR, STATUS, age_line, date_entry, expected_results
 from .waiting import wait_until
 from .xserver import XServer
 
 WHITE = (255, 255, 255)  # the result boxes' colour: Windows' button highlight
 AGE_LINES = age_line("0123456789", ""), NOT_YET_A_YEAR
 SENTINEL = "\x7fno copy\x7f"  # in the clipboard until the program copies
+# The status line's serif font is thin at 96 pixels per inch: read smooth, OCR lost its colon at most
+# enlargements and took a 3 for a 4 on some days. Read black up to 218 (of 255), every enlargement read
+# it right on each of the 30 days tried at both scales; at 205 and at 225 one in ten went wrong.
+STATUS_SOLID = 218
 
 
 def alphabet(*texts):
@@ -55,31 +58,6 @@ def read_until(read_once, expected, timeout, what):
     except AssertionError:
         pass
     return read
-
-
-def shown_day(line):
-    """The day at the end of a status line as OCR reads it, whole or cut short at its start ("…
-    Calcolato fino al: 17.12.2026", where the window is too narrow for it), or None."""
-    found = re.search(r"(?<![\d.])([1-9]\d?)\.([1-9]\d?)\.(\d{4})$", line)
-    return status_day(STATUS + ".".join(found.groups())) if found else None
-
-
-def status_shown(line):
-    """Whether OCR read a status line as the program writes it: whole, or cut short at its start with an
-    ellipsis (the text being wider than the window); either way with no blanks, which OCR cannot tell. Cut
-    short, the text may start with the last letter of "Abbiamo", which OCR takes for a "0"
-    ("...0Calcolatofinoal:5.1.2027" on 2027-01-05): that one confusion is set aside before the day, which
-    stays exact."""
-    day = shown_day(line)
-    if day is None:
-        return False
-    shown = f"{day.day}.{day.month}.{day.year}"
-    whole = "".join(ocr.unspaced(f"{STATUS}{shown}"))
-    read = "".join(ocr.unspaced(line))
-    if read == whole:
-        return True
-    text = read.lstrip(".…")[:-len(shown)].replace("0", "o")
-    return read.startswith(("...", "…")) and whole.endswith(text + shown)
 
 
 class WineProgram:
@@ -241,7 +219,8 @@ class WineProgram:
             top = self.boxes(screen)[-1][1] + 2
         except LookupError:
             return ""  # not drawn yet
-        return ocr.read(screen, (x, top, width, y + height - top), alphabet(STATUS, "….0123456789"))
+        return ocr.read(screen, (x, top, width, y + height - top), alphabet(STATUS, "….0123456789"),
+                        solid=STATUS_SOLID)
 
     def today(self):
         """The day the program counts up to, as its status line names it."""

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace programtest;
 
 namespace {
@@ -28,9 +30,23 @@ struct Update {
 
 QList<Update> Updates;
 
+// A description told changed, with the description the bridge then reads.
+struct Described {
+    QString object;
+    QString description;
+    bool operator==(const Described&) const = default;
+};
+
+QList<Described> Descriptions;
+
 void Record(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::TextUpdated || !event->object())
+    if (!event->object())
+        return;
+    if (event->type() == QAccessible::DescriptionChanged)
+        Descriptions.append(
+            {event->object()->objectName(), event->accessibleInterface()->text(QAccessible::Description)});
+    if (event->type() != QAccessible::TextUpdated)
         return;
     const auto* update = static_cast<QAccessibleTextUpdateEvent*>(event);
     Updates.append({event->object()->objectName(), update->textRemoved(), update->textInserted()});
@@ -40,6 +56,11 @@ void Record(QAccessibleEvent* event)
 char* toString(const Update& update)
 {
     return qstrdup(qPrintable(QStringLiteral("%1: -'%2' +'%3'").arg(update.object, update.removed, update.inserted)));
+}
+
+char* toString(const Described& described)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1: '%2'").arg(described.object, described.description)));
 }
 
 } // namespace
@@ -54,6 +75,8 @@ private slots:
 
     void calculations_data();
     void calculations();
+    void descriptionsTold_data();
+    void descriptionsTold();
     void newDay();
 
 private:
@@ -77,6 +100,7 @@ void TestAccessibleEvents::cleanupTestCase()
 void TestAccessibleEvents::init()
 {
     Updates.clear();
+    Descriptions.clear();
 }
 
 void TestAccessibleEvents::calculations_data()
@@ -108,6 +132,40 @@ void TestAccessibleEvents::calculations()
     Updates.clear();
     ClickCalcola();
     QCOMPARE(Updates, updates);
+}
+
+// The entry's and Calcola's descriptions, which tell the results (tst_accessible_labels), told changed for a screen
+// reader that keeps what it read: each once the values are written, and only when changed. Runs on from the last
+// calculation.
+void TestAccessibleEvents::descriptionsTold_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QList<Described>>("told");
+
+    const QString hint = Shown(programtexts::EntryHint) + QStringLiteral(". ");
+    const QString ageLine = Shown(programtexts::AgeLineHeading) + QLatin1Char(' ') + AgeLine(6, 117);
+    const QString results = ageLine + QStringLiteral(". ") + Shown(programtexts::DaysHeading)
+                            + QStringLiteral(" 2308. ") + Shown(programtexts::HoursHeading) + QStringLiteral(" 55392");
+    QTest::newRow("new results") << "03/11/2000" << QList<Described>{{"Button1", results}, {"Edit1", hint + results}};
+    QTest::newRow("the same again: nothing") << "03/11/2000" << QList<Described>{};
+    QTest::newRow("an error leaves the age line")
+        << "1/1/2000" << QList<Described>{{"Button1", ageLine}, {"Edit1", hint + ageLine}};
+}
+
+void TestAccessibleEvents::descriptionsTold()
+{
+    QFETCH(QString, entry);
+    QFETCH(QList<Described>, told);
+
+    Type(entry);
+    if (entry == QStringLiteral("1/1/2000"))
+        m_program.Boxes().Plan(QStringLiteral("OK"));
+    Descriptions.clear();
+    ClickCalcola();
+    QCoreApplication::processEvents(); // told once the handler has returned
+    std::sort(Descriptions.begin(), Descriptions.end(),
+              [](const Described& a, const Described& b) { return a.object < b.object; });
+    QCOMPARE(Descriptions, told);
 }
 
 void TestAccessibleEvents::newDay()

@@ -324,13 +324,23 @@ void TestAccessibleLabels::focusTellsTheResultsShown()
     QCOMPARE(Accessible("Edit1")->text(QAccessible::Description), hint);
 }
 
-// Met as a message box, as Qt's own about box is, so that a screen reader reads all its texts.
+// Met as a message box, as Qt's own about box is, so that a screen reader reads all its texts: on AT-SPI also as
+// its own text, line by line, for Orca 48, which leaves out the texts of fewer than three words.
 void TestAccessibleLabels::aboutBoxIsAMessageBox()
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(AboutBox);
     QVERIFY(accessible);
     QCOMPARE(accessible->role(), QAccessible::AlertMessage);
     QCOMPARE(accessible->text(QAccessible::Name), Shown(programtexts::AboutTitle));
+#ifdef VORLENTA_DIALOG_TEXT_FROM_CHILDREN
+    QVERIFY(!accessible->textInterface());
+#else
+    QVERIFY(accessible->textInterface());
+    const QStringList lines{Shown(programtexts::ProductName), Shown(programtexts::Version),
+                            Shown(programtexts::AboutLabel2), AboutBox->Label1->text(), Shown(programtexts::Comments)};
+    QCOMPARE(accessible->textInterface()->text(0, -1), lines.join(QLatin1Char('\n')));
+    QCOMPARE(accessible->textInterface()->characterCount(), lines.join(QLatin1Char('\n')).size());
+#endif
 }
 
 PROGRAMTEST_MAIN(TestAccessibleLabels)

@@ -74,14 +74,19 @@ def remove_stale_display_files():
             remove_display_files(number)
     for path in glob.glob("/tmp/.X11-unix/X*"):
         number = path[len("/tmp/.X11-unix/X"):]
+        if os.path.lexists(f"/tmp/.X{number}-lock"):
+            continue  # a running server's: stale locks are gone by now
+        # Not waited on: a socket that accepts nothing for now (one of GNOME Shell 43's, seen) keeps each probe
+        # queued, and once its queue is full a connect waits for good.
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+            probe.setblocking(False)
             try:
                 probe.connect(path)
                 continue
             except (ConnectionRefusedError, FileNotFoundError):
                 pass
             except OSError:
-                continue  # not ours to judge
+                continue  # not ours to judge; a timeout among them
         # Asked after the refusal: a server starting since has its lock by now.
         if not os.path.lexists(f"/tmp/.X{number}-lock"):
             remove_display_files(number)
@@ -202,6 +207,16 @@ class Desktop:
         return "\n".join(f"{name} said: {self.log_tail(proc, lines).strip() or '(nothing)'}"
                          for name, proc, _ in self._procs)
 
+    def _start_xvfb(self, width, height):
+        """Xvfb with a screen of width × height on a display it picks itself, which it names: no other
+        desktop, started in parallel, can take the same one between a look and a start."""
+        xvfb = require("Xvfb", "xvfb")
+        number = self._spawn_telling("xvfb", lambda fd: [xvfb, "-displayfd", str(fd), "-screen", "0",
+                                                          f"{width}x{height}x24", "-nolisten", "tcp", "-br",
+                                                          "-noreset"],
+                                     os.environ.copy(), "Xvfb")
+        return f":{number}"
+
     def stop_process(self, proc):
         self._stop_group(proc)
         self._procs = [entry for entry in self._procs if entry[1] is not proc]
@@ -287,6 +302,13 @@ class Desktop:
                                  "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{name}"],
                                 env=self.env, capture_output=True, text=True, timeout=10)
         return result.returncode == 0 and "boolean true" in result.stdout
+
+    def _bus_starts(self, name):
+        """Whether the session bus starts the owner of name itself when it is first called."""
+        said = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                               "/org/freedesktop/DBus", "org.freedesktop.DBus.ListActivatableNames"],
+                              env=self.env, capture_output=True, text=True, timeout=10, check=True).stdout
+        return f'"{name}"' in said
 
     def _connect_to_session_bus(self):
         try:

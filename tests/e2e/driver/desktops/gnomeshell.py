@@ -43,11 +43,14 @@ class GnomeShellDesktop(XWindows, Desktop):
         require("Xwayland", "xwayland")
         daemon = require("dbus-daemon", "dbus")
         self.env = self._session_env(XDG_CURRENT_DESKTOP="GNOME", XDG_SESSION_TYPE="wayland", HOME=self.scratch)
-        # No animations: a window that the Shell is still zooming in takes a click elsewhere.
+        # No animations: a window that the Shell is still zooming in takes a click elsewhere. One colour
+        # behind the windows, as on X11, rather than the release's wallpaper: a cut-away corner shows it.
         settings = os.path.join(self.env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
         os.makedirs(settings, exist_ok=True)
         with open(os.path.join(settings, "keyfile"), "w") as out:
             out.write("[org/gnome/desktop/interface]\nenable-animations=false\n")
+            out.write("[org/gnome/desktop/background]\npicture-uri=''\npicture-uri-dark=''\n"
+                      "color-shading-type='solid'\nprimary-color='#204a87'\n")
             if self.scale != int(self.scale):  # mutter 43 scales only by whole numbers unless asked
                 out.write("[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n")
         self.env["GSETTINGS_BACKEND"] = "keyfile"
@@ -56,6 +59,12 @@ class GnomeShellDesktop(XWindows, Desktop):
             "system-bus", lambda fd: [daemon, "--session", "--nofork", f"--print-address={fd}"], self.env,
             "a private system bus")
         self._start_buses()
+        # As the system makes it at start-up: mutter 48 starts no Xwayland where it is missing.
+        try:
+            os.mkdir("/tmp/.X11-unix")
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        except FileExistsError:
+            pass
         # Mutter offers a scale only where the monitor stays this large in logical pixels.
         size = f"{round(self.WIDTH * self.scale)}x{round(self.HEIGHT * self.scale)}"
         proc = self.spawn("gnome-shell", [shell, "--headless", "--wayland", "--virtual-monitor", size])
@@ -193,12 +202,16 @@ class GnomeShellDesktop(XWindows, Desktop):
 
     def move_pointer(self, x, y):
         """The pointer to x, y on the screen, with no click. Without a screen-cast stream the remote
-        pointer moves only relative to where it is; from a corner of the screen that is where it goes.
-        Not the top-left one: pushed there, the pointer opens the Shell's overview."""
-        right, bottom = round(self.WIDTH * self.scale) - 1, round(self.HEIGHT * self.scale) - 1
-        self._remote("NotifyPointerMotionRelative", "(dd)", 10.0 * right, 10.0 * bottom)
-        # Mutter multiplies a relative motion by the monitor's scale.
-        self._remote("NotifyPointerMotionRelative", "(dd)", (x - right) / self.scale, (y - bottom) / self.scale)
+        pointer moves only relative to where it is: from the left edge, and from the top one in the
+        middle of the screen, where it stops at 0. Not from the right or the bottom edge, where mutter
+        48 stops it a screen pixel short at scale 2; and never into the top-left corner, or near it
+        along the top edge: there the pointer opens the Shell's overview."""
+        far, middle = 10.0 * self.WIDTH * self.scale, self.WIDTH / 2
+        # Mutter multiplies a relative motion by the monitor's scale. Along the bottom edge to the left one, to
+        # the middle, up to the top edge, and on to x, y.
+        for motion in ((far, far), (-far, 0.0), (middle, 0.0), (0.0, -far),
+                       (x / self.scale - middle, y / self.scale)):
+            self._remote("NotifyPointerMotionRelative", "(dd)", *motion)
 
     def click_at(self, x, y, x_window=None):
         """On the X window x_window (an id as xdotool gives it), the click waits until Xwayland

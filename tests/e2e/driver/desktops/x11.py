@@ -4,7 +4,7 @@
 WINDOW_MANAGERS is named, or none; input through xdotool, pictures read from the X server."""
 
 import contextlib
-import os
+import glob
 import subprocess
 
 from Xlib import X
@@ -22,6 +22,13 @@ WINDOW_MANAGERS = {
     "mutter": (["mutter", "--x11", "--replace", "--sm-disable"], "mutter"),  # GNOME's X11 session
     "kwin_x11": (["kwin_x11", "--replace"], "kwin-x11"),  # KDE's
     "xfwm4": (["xfwm4", "--replace", "--sm-client-disable"], "xfwm4"),  # Xfce's
+}
+
+# What a desktop's session starts beside its window manager, where the session bus would not start it on
+# demand: kwin_x11's global shortcut daemon, which takes Alt+F4. KWin 5's, kglobalaccel5, the bus starts;
+# Plasma 6's, kglobalacceld, its session. Each: the bus name, the program (a path pattern), its package.
+SESSION_SERVICES = {
+    "kwin_x11": ("org.kde.kglobalaccel", "/usr/lib/*/libexec/kglobalacceld", "kglobalacceld"),
 }
 
 
@@ -42,7 +49,7 @@ class X11Desktop(XWindows, Desktop):
         self.buses = buses
 
     def _start(self):
-        self._start_xvfb()
+        self._start_x_server()
         if self.scale != 1:
             set_resources(self.display, f"Xft.dpi:\t{round(96 * self.scale)}\n")
         if self.buses:
@@ -50,25 +57,20 @@ class X11Desktop(XWindows, Desktop):
         if self.window_manager:
             self._start_window_manager()
 
-    def _start_xvfb(self):
-        xvfb = require("Xvfb", "xvfb")
+    def _start_x_server(self):
         tools = [("xdotool", "xdotool"), ("xwininfo", "x11-utils"), ("setpriv", "util-linux")]
         if self.window_manager:
             argv, package = WINDOW_MANAGERS[self.window_manager_name]
             tools += [(argv[0], package), ("xprop", "x11-utils")]
         for tool, package in tools:
             require(tool, package)
-        # Xvfb takes the first free display itself: no other desktop, started in
-        # parallel, can take the same one between a look and a start.
-        number = self._spawn_telling("xvfb", lambda fd: [xvfb, "-displayfd", str(fd), "-screen", "0",
-                                                          f"{self.WIDTH}x{self.HEIGHT}x24", "-nolisten", "tcp",
-                                                          "-br", "-noreset"],
-                                     os.environ.copy(), "Xvfb")
-        self.display = f":{number}"
+        self.display = self._start_xvfb(self.WIDTH, self.HEIGHT)
         self.env = self._session_env(DISPLAY=self.display)
 
     def _start_window_manager(self):
         name = self.window_manager_name
+        if self.buses and name in SESSION_SERVICES:
+            self._start_session_service(*SESSION_SERVICES[name])
         proc = self.spawn(name, WINDOW_MANAGERS[name][0])
 
         def managed():
@@ -86,6 +88,26 @@ class X11Desktop(XWindows, Desktop):
         # mutter missed the first key sent to a new display now and then (Alt+F4 to a slow program): one
         # harmless key first.
         self.run("xdotool", "key", "shift")
+
+    def _start_session_service(self, bus_name, program, package):
+        """The owner of bus_name, once on the bus: started by the bus where it can, else program (a path
+        pattern) started here, as the session starts it."""
+        if self._bus_has(bus_name) or self._bus_starts(bus_name):
+            return
+        found = sorted(glob.glob(program))
+        if not found:
+            raise DesktopError(f"{program} not found: install the Debian package {package} (scripts/deps)")
+        proc = self.spawn(package, found[:1])
+
+        def on_bus():
+            if proc.poll() is not None:
+                raise DesktopError(f"{found[0]} exited")
+            return self._bus_has(bus_name)
+
+        try:
+            wait_until(on_bus, 15, f"{found[0]} to own {bus_name}")
+        except (AssertionError, DesktopError) as error:
+            self._fail(proc, str(error))
 
     def _wait_until_windows_are_managed(self, proc, name):
         """A window manager (openbox, for one) names itself on the root window before it has read its
