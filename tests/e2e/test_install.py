@@ -44,10 +44,11 @@ LAYOUT = {
     "man_it": "share/man/it/man1/vorlenta.1",
 }
 
-# What Debian 12's appstreamcli says of the metainfo at its most pedantic, and
-# why it may: upper case is allowed in an ID, only not recommended, and
-# <developer> is AppStream 1.0's, newer than the validator.
-ACCEPTED_APPSTREAM_HINTS = {"cid-contains-uppercase-letter", "unknown-tag developer"}
+# What Debian 12's and 13's appstreamcli say of the metainfo at their most pedantic,
+# and why they may: upper case is allowed in an ID, only not recommended; <developer>
+# is AppStream 1.0's, newer than Debian 12's validator, and <developer_name>, which
+# Debian 13's calls deprecated, is what Debian 12's AppStream 0.16 reads.
+ACCEPTED_APPSTREAM_HINTS = {"cid-contains-uppercase-letter", "unknown-tag developer", "developer-name-tag-deprecated"}
 
 
 def run(*argv, timeout=300, **kwargs):
@@ -68,6 +69,16 @@ def library_search_path(binary):
         if "(RPATH)" in line or "(RUNPATH)" in line:
             return line.split("[", 1)[1].rstrip("]")
     return None
+
+
+def package_of_library(binary, soname):
+    """The installed package that holds the library a binary loads by that name."""
+    for line in run("ldd", binary).splitlines():
+        name, sep, where = line.strip().partition(" => ")
+        if sep and name == soname:
+            owner = run("dpkg-query", "--search", os.path.realpath(where.split(" (")[0]))
+            return owner.split(":", 1)[0]
+    raise AssertionError(f"{binary} loads no {soname}")
 
 
 def desktop_entry(path):
@@ -202,7 +213,7 @@ def copy_sources(source, target):
 
 
 class PackageTest(InstalledTree, unittest.TestCase):
-    """One package build, in BUILD/deb (kept for a look afterwards), checked piece by piece."""
+    """One package build, source and binary, in BUILD/deb (kept for a look afterwards), checked piece by piece."""
 
     man_suffix = ".gz"
 
@@ -216,7 +227,7 @@ class PackageTest(InstalledTree, unittest.TestCase):
         # processors this process may use, at a low priority: the desktops' suites run beside it.
         env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(
             os.environ.get("DEB_BUILD_OPTIONS", "").split() + ["nocheck", f"parallel={len(os.sched_getaffinity(0))}"]))
-        result = subprocess.run(["nice", "-n", "10", "dpkg-buildpackage", "-us", "-uc", "-b", "-Pnocheck"],
+        result = subprocess.run(["nice", "-n", "10", "dpkg-buildpackage", "-us", "-uc", "-Pnocheck"],
                                 cwd=sources, env=env, capture_output=True, text=True, timeout=1500)
         cls.build_log = result.stdout + result.stderr
         with open(os.path.join(cls.out, "build.log"), "w", encoding="utf-8") as log:
@@ -239,12 +250,15 @@ class PackageTest(InstalledTree, unittest.TestCase):
         def names(relations):
             return {item.split()[0] for group in relations.split(",") for item in group.split("|")}
 
-        self.assertLessEqual({"libqt6core6", "libqt6gui6", "libqt6widgets6", "fonts-comic-neue"},
-                             names(fields["Depends"]), fields["Depends"])
+        # Qt's libraries by the packages that hold them here: their names change between releases.
+        qt = {package_of_library(self.path(self.prefix, "program"), f"libQt6{module}.so.6")
+              for module in ("Core", "Gui", "Widgets")}
+        self.assertLessEqual(qt | {"fonts-comic-neue"}, names(fields["Depends"]), fields["Depends"])
         self.assertEqual(names(fields["Recommends"]), {"qt6-wayland", "qt6-translations-l10n"})
         self.assertTrue(fields["Maintainer"] and fields["Description"])
 
     def test_lintian_finds_no_error_or_warning(self):
+        # The changes name the source package too: its control file is checked as well.
         # lintian leaves its caches in the temporary folder; this one goes with the package build.
         scratch = os.path.join(self.out, "lintian-tmp")
         os.makedirs(scratch, exist_ok=True)
@@ -256,6 +270,12 @@ class PackageTest(InstalledTree, unittest.TestCase):
         self.assertEqual(tags, [], result.stdout)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         print(f"lintian --pedantic: {result.stdout.strip() or 'nothing to report'}", file=sys.stderr)
+
+    def test_apt_would_install_it_here(self):
+        # What it depends on is this release's: apt finds all of it, and removes nothing for it.
+        plan = run("apt-get", "install", "--simulate", "--reinstall", "--no-install-recommends", self.deb)
+        self.assertRegex(plan, r"(?m)^Inst vorlenta ", plan)
+        self.assertNotRegex(plan, r"(?m)^Remv ", plan)
 
     def test_installs_a_valid_desktop_program(self):
         self.check_layout(self.prefix)
