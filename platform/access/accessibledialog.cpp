@@ -22,7 +22,7 @@ QSet<QString>& MessageBoxClasses()
 }
 
 // Read-only text of its own where DialogText gives one.
-class MessageBoxInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+class MessageBoxInterface : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit MessageBoxInterface(QDialog* dialog)
         : QAccessibleWidget(dialog, QAccessible::AlertMessage)
@@ -37,31 +37,12 @@ public:
     }
 
     using QAccessibleWidget::text;
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-    QString text(int startOffset, int endOffset) const override
-    {
-        return AccessibleTextSlice(shown(), startOffset, endOffset);
-    }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
     // Drawn by the labels, which a review of the screen finds: the text itself is nowhere on screen.
     QRect characterRect(int) const override { return {}; }
     int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 private:
-    QString shown() const
+    QString shown() const override
     {
         QStringList texts;
         const auto labels = widget()->findChildren<QLabel*>();

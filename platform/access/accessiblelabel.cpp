@@ -18,7 +18,7 @@ namespace platform {
 
 namespace {
 
-class AccessibleLabelInterface : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleLabelInterface : public QAccessibleWidget, public ReadOnlyText {
 public:
     explicit AccessibleLabelInterface(AccessibleLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText)
@@ -51,20 +51,6 @@ public:
         return state;
     }
 
-    // Read-only text: no selection, no caret.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override { }
-    void removeSelection(int) override { }
-    void setSelection(int, int, int) override { }
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override { }
-
-    QString text(int startOffset, int endOffset) const override
-    {
-        return AccessibleTextSlice(shown(), startOffset, endOffset);
-    }
-    int characterCount() const override { return static_cast<int>(shown().size()); }
     // Where each character is drawn, on one line as the label lays it out: a screen reader's review of
     // the screen finds the text there, and reads the label's name only where it finds none.
     QRect characterRect(int offset) const override
@@ -89,17 +75,10 @@ public:
         }
         return -1;
     }
-    void scrollToSubstring(int, int) override { }
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
 
 private:
     const QLabel* label() const { return static_cast<const QLabel*>(widget()); }
-    QString shown() const { return label()->text(); }
+    QString shown() const override { return label()->text(); }
 
     // The text's line within the label, placed by its alignment as QLabel paints it.
     QRect LineRect(const QString& all) const

@@ -3,6 +3,7 @@
 // What the program's own accessible text interfaces share.
 #pragma once
 
+#include <QAccessibleTextInterface>
 #include <QString>
 
 namespace platform {
@@ -17,5 +18,32 @@ inline QString AccessibleTextSlice(const QString& text, int start, int end)
         return {};
     return text.mid(start, end - start);
 }
+
+// A text that is read, never edited: no selection, no caret, no attributes, its characters those of shown().
+class ReadOnlyText : public QAccessibleTextInterface {
+public:
+    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override { }
+    void removeSelection(int) override { }
+    void setSelection(int, int, int) override { }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override { }
+    QString text(int startOffset, int endOffset) const override
+    {
+        return AccessibleTextSlice(shown(), startOffset, endOffset);
+    }
+    int characterCount() const override { return static_cast<int>(shown().size()); }
+    void scrollToSubstring(int, int) override { }
+    QString attributes(int, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+protected:
+    virtual QString shown() const = 0;
+};
 
 } // namespace platform
