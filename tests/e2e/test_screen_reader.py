@@ -37,6 +37,7 @@ class ScreenReaderTest(DesktopTest):
         cls.orca = Orca(cls.session.desktop).start()
 
     def setUp(self):
+        self.orca.wait_for_quiet()  # done with the program before, whose end it may still be telling
         self.start = self.orca.mark()
         self.program = self.start_program()
         self.park_pointer()
@@ -164,19 +165,13 @@ class ScreenReaderTest(DesktopTest):
         self.orca.wait_for_quiet()
         return all_said(self.orca.since(mark))
 
-    def where_am_i_when(self, current, what):
+    def where_am_i_when(self, current):
         """Where am I asked again until current(its answer) holds, within DESCRIPTION_KEPT; the last answer."""
-        answers = []
-
-        def answered():
-            answers.append(self.where_am_i())
-            return current(answers[-1])
-
-        try:
-            wait_until(answered, DESCRIPTION_KEPT, what, interval=0)
-        except AssertionError:
-            pass  # the caller's assertions name what the last answer lacks
-        return answers[-1]
+        deadline = time.monotonic() + DESCRIPTION_KEPT
+        said = self.where_am_i()
+        while not current(said) and time.monotonic() < deadline:
+            said = self.where_am_i()
+        return said
 
     def focus_by_tab(self, widget):
         """What Orca says as Tab moves the focus to widget."""
@@ -214,7 +209,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, first)
-        said = self.where_am_i_when(lambda said: self.toldResults(said, first), "where am I to tell the results")
+        said = self.where_am_i_when(lambda said: self.toldResults(said, first))
         print(f"where am I on the entry after a result: {said!r}", file=sys.stderr)
         self.assertIn(ENTRY.strip(), said)
         self.assertToldResults(said, first, "where am I on the entry")
@@ -236,8 +231,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("space")
         self.assertResultsSpokenOnce(mark, second)
-        said = self.where_am_i_when(lambda said: self.toldResults(said, second),
-                                    "where am I to tell the new results")
+        said = self.where_am_i_when(lambda said: self.toldResults(said, second))
         self.assertToldResults(said, second, "where am I after a second result")
         self.assertNotIn(expected_results(first, self.today)[DAYS], said)
 
@@ -246,8 +240,7 @@ class ScreenReaderTest(DesktopTest):
         self.hear_error_box()
         self.program.key("Return")
         wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the entry's focus back")
-        said = self.where_am_i_when(lambda said: DAYS not in said and HOURS not in said,
-                                    "where am I to leave out the results emptied")
+        said = self.where_am_i_when(lambda said: DAYS not in said and HOURS not in said)
         print(f"where am I after the error: {said!r}", file=sys.stderr)
         shown = self.program.results()
         self.assertEqual((shown[DAYS], shown[HOURS]), ("", ""))
