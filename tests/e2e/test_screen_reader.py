@@ -21,10 +21,9 @@ from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CONFIRM, CONFIRM_TEXT, DAY
 from driver.waiting import SETTLE, wait_until
 
 CHORD_TRIES = 10
-ORCA_MEETS_PROGRAM = 30  # seconds
 # Orca 48 keeps each description it has spoken for up to 2 s, whatever it is told meanwhile (its
-# generator's cache is emptied by a timer alone); Orca 43 keeps none. Seconds given to "where am I" to
-# tell a changed description.
+# generator's cache is emptied by a timer alone). Seconds given to "where am I" to tell a changed
+# description.
 DESCRIPTION_KEPT = 6
 
 
@@ -37,14 +36,11 @@ class ScreenReaderTest(DesktopTest):
         cls.orca = Orca(cls.session.desktop).start()
 
     def setUp(self):
-        self.orca.wait_for_quiet()  # done with the program before, whose end it may still be telling
         self.start = self.orca.mark()
         self.program = self.start_program()
         self.park_pointer()
-        # Orca has met the window and its entry before the test speaks to it; under load it takes
-        # well past its usual second to.
-        self.orca.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry",
-                           timeout=ORCA_MEETS_PROGRAM)
+        # Orca has met the window and its entry before the test speaks to it.
+        self.orca.wait_for(self.start, lambda heard: ENTRY in all_said(heard), "Orca to announce the entry")
         self.today = self.program.today()
         self.today_entry = self.program.today_entry()
 
