@@ -21,6 +21,10 @@ from driver.texts import (ABOUT, AGE_LINE, APP_TITLE, CONFIRM, CONFIRM_TEXT, DAY
 from driver.waiting import SETTLE, wait_until
 
 CHORD_TRIES = 10
+# Orca 48 keeps each description it has spoken for up to 2 s, whatever it is told meanwhile (its
+# generator's cache is emptied by a timer alone). Seconds given to "where am I" to tell a changed
+# description.
+DESCRIPTION_KEPT = 6
 
 
 class ScreenReaderTest(DesktopTest):
@@ -157,6 +161,14 @@ class ScreenReaderTest(DesktopTest):
         self.orca.wait_for_quiet()
         return all_said(self.orca.since(mark))
 
+    def where_am_i_when(self, current):
+        """Where am I asked again until current(its answer) holds, within DESCRIPTION_KEPT; the last answer."""
+        deadline = time.monotonic() + DESCRIPTION_KEPT
+        said = self.where_am_i()
+        while not current(said) and time.monotonic() < deadline:
+            said = self.where_am_i()
+        return said
+
     def focus_by_tab(self, widget):
         """What Orca says as Tab moves the focus to widget."""
         self.orca.wait_for_quiet()
@@ -168,6 +180,9 @@ class ScreenReaderTest(DesktopTest):
                            "Orca to present the new focus")
         self.orca.wait_for_quiet()
         return self.orca.since(mark)
+
+    def toldResults(self, said, birth):
+        return all(said.count(part) == 1 for part in spoken_results(expected_results(birth, self.today)))
 
     def assertToldResults(self, said, birth, where):
         for part in spoken_results(expected_results(birth, self.today)):
@@ -190,7 +205,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("alt+c")
         self.assertResultsSpokenOnce(mark, first)
-        said = self.where_am_i()
+        said = self.where_am_i_when(lambda said: self.toldResults(said, first))
         print(f"where am I on the entry after a result: {said!r}", file=sys.stderr)
         self.assertIn(ENTRY.strip(), said)
         self.assertToldResults(said, first, "where am I on the entry")
@@ -212,7 +227,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("space")
         self.assertResultsSpokenOnce(mark, second)
-        said = self.where_am_i()
+        said = self.where_am_i_when(lambda said: self.toldResults(said, second))
         self.assertToldResults(said, second, "where am I after a second result")
         self.assertNotIn(expected_results(first, self.today)[DAYS], said)
 
@@ -221,7 +236,7 @@ class ScreenReaderTest(DesktopTest):
         self.hear_error_box()
         self.program.key("Return")
         wait_until(lambda: has_state(self.program.entry(), pyatspi.STATE_FOCUSED), 10, "the entry's focus back")
-        said = self.where_am_i()
+        said = self.where_am_i_when(lambda said: DAYS not in said and HOURS not in said)
         print(f"where am I after the error: {said!r}", file=sys.stderr)
         shown = self.program.results()
         self.assertEqual((shown[DAYS], shown[HOURS]), ("", ""))
