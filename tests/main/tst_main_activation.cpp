@@ -147,7 +147,7 @@ void TestMainActivation::notAfterAnotherProgram()
     QVERIFY(QTest::qWaitForWindowActive(&other));
     QVERIFY(!Main->isActiveWindow());
 
-    Main->activateWindow();
+    QVERIFY(ActivateAgain(Main));
     VerifyNoActivationRan();
     QVERIFY(m_program.Boxes().Seen().isEmpty());
 }

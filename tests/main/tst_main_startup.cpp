@@ -357,8 +357,7 @@ void TestMainStartup::selectionOnFocus()
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        Main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Main));
+        QVERIFY(ActivateAgain(Main));
     } else {
         QTest::mouseClick(Main->Edit1, Qt::LeftButton, Qt::NoModifier, QPoint(5, Main->Edit1->height() / 2));
     }

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,17 @@ void StopProgram()
 void RunActivation()
 {
     platform::Guarded(Main, [] { Main->FormActivate(Main); });
+}
+
+bool ActivateAgain(QWidget* window)
+{
+    // Under Wine the window manager can give the focus to a window just shown
+    // after Qt has reported it active, and so take it back from this one.
+    QDeadlineTimer deadline(10000);
+    do
+        window->activateWindow();
+    while (!QTest::qWaitForWindowActive(window, 1000) && !deadline.hasExpired());
+    return window->isActiveWindow();
 }
 
 void Type(const QString& text)

@@ -52,6 +52,10 @@ void StopProgram();
 // Runs the main window's activation handler as the platform does, through the guard.
 void RunActivation();
 
+// Activates a window that another of the suite's windows has taken the focus
+// from, asking again while the other keeps it; false if it never got it.
+[[nodiscard]] bool ActivateAgain(QWidget* window);
+
 // Replaces Edit1's text: typed key by key, or inserted whole as a paste
 // would for texts the keyboard cannot produce.
 void Type(const QString& text);
