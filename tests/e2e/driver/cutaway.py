@@ -42,13 +42,12 @@ class ShapedWindow:
 
         def sampled_both():
             for px, py in points:
-                shape, (x, y), _ = before = self.state()
-                if shape is None:
-                    continue  # not cut yet
-                under = self.x.windows_under(x + px, y + py)
-                # Else the animation, or the window manager, moved on meanwhile: kwin_x11 now and then answers
-                # a look with a window of its own as it frames the window again.
-                if self.state() == before and self.x.windows_under(x + px, y + py) == under and self.state() == before:
+                # The shape, the place and the look at once: compared before and after instead, an
+                # animation back at the same shape on a loaded machine passed for one that never moved.
+                with self.x.held():
+                    shape, (x, y), _ = self.state()
+                    under = self.x.windows_under(x + px, y + py) if shape is not None else None
+                if shape is not None:  # else not cut yet
                     samples[(px, py) in Rects(shape)].append(((px, py), under, shape))
             return all(len(found) >= each for found in samples.values())
         wait_until(sampled_both, 20, f"{each} drawn points and {each} cut-away ones")

@@ -119,8 +119,7 @@ class XServer:
         """The window's shapes and its frame's, read with every other client held so that none changes
         meanwhile: a WindowShapes."""
         window = self._window(wid)
-        self.display.grab_server()
-        try:
+        with self.held():
             geometry = window.get_geometry()
             shaped = bool(window.shape_query_extents().bounding_shaped)
             frame = self._window(self.frame_window(wid))
@@ -128,9 +127,6 @@ class XServer:
             offset = window.translate_coords(frame, 0, 0)
             rects = [[(r.x, r.y, r.width, r.height) for r in of.shape_get_rectangles(kind).rectangles]
                      for of, kind in ((window, shape.SK.Bounding), (window, shape.SK.Input), (frame, shape.SK.Input))]
-        finally:
-            self.display.ungrab_server()
-            self.display.sync()
         return WindowShapes((geometry.width, geometry.height), shaped, rects[0], rects[1],
                             (frame_geometry.width, frame_geometry.height), (-offset.x, -offset.y), rects[2])
 
@@ -170,9 +166,22 @@ class XServer:
         origin = self._window(wid).translate_coords(self.root, 0, 0)
         return -origin.x, -origin.y
 
+    @contextlib.contextmanager
+    def held(self):
+        """Every other client held while the block runs: nothing that it reads changes meanwhile."""
+        self.display.grab_server()
+        try:
+            yield
+        finally:
+            self.display.ungrab_server()
+            self.display.sync()
+
     def windows_under(self, x, y):
         """The windows that hold the screen point x, y for the pointer, shapes counted: the root's child
         first, the deepest last. A click there goes to the last."""
+        # From a point beside it: a warp to where the pointer already is may leave the server answering
+        # with the window it found there before.
+        self.move_pointer(x + 1, y)
         self.move_pointer(x, y)
         found, window = [], self.root
         while True:
