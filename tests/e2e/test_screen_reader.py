@@ -6,7 +6,9 @@ that Speech Dispatcher writes in place of a voice (screenreader.py).
 
     test_screen_reader.py PATH_TO_VORLENTA [unittest options]
 
-Orca starts once for the suite; each test starts the program anew.
+Speech Dispatcher starts once for the suite; each test starts Orca and the
+program anew: Orca 48 keeps the objects it saw end by their hash for a
+minute, and would take some of a new program's for them (docs/desktops.md).
 """
 
 import datetime
@@ -32,10 +34,11 @@ class ScreenReaderTest(DesktopTest):
 
     @classmethod
     def setUpClass(cls):
-        # Orca starts once for the suite, on its desktop.
-        cls.orca = Orca(cls.session.desktop).start()
+        cls.orca = Orca(cls.session.desktop)
 
     def setUp(self):
+        self.orca.start()
+        self.addCleanup(self.orca.stop)  # after the program, whose cleanup comes first
         self.start = self.orca.mark()
         self.program = self.start_program()
         self.park_pointer()
@@ -57,11 +60,21 @@ class ScreenReaderTest(DesktopTest):
             else:
                 self.desktop.xdotool(*step)
 
+    def chord(self, modifier, key):
+        """modifier+key as a person who listens presses them: the key once Orca has said the modifier
+        and fallen quiet. Orca 48 says nothing of a box that is up before it has handled the key that
+        opened it, as it can be when the key comes while Orca is still busy (docs/desktops.md)."""
+        mark = self.orca.mark()
+        self.desktop.xdotool("keydown", modifier)
+        self.orca.wait_for(mark, lambda heard: heard, f"Orca to answer {modifier}")
+        self.orca.wait_for_quiet()
+        self.desktop.xdotool("key", key, "keyup", modifier)
+
     def hear_error_box(self):
         """A date that does not decode, calculated: the error box up and spoken."""
         self.type_entry("1/1/2000")
         mark = self.orca.mark()
-        self.program.key("alt+c")
+        self.chord("alt", "c")
         self.program.box(ERROR)
         self.orca.wait_for(mark, lambda heard: all(line in all_said(heard) for line in ERROR_LINES),
                            "the error box to be spoken")
@@ -247,7 +260,7 @@ class ScreenReaderTest(DesktopTest):
     def test_about_box_read_whole(self):
         self.orca.wait_for_quiet()
         mark = self.orca.mark()
-        self.program.key("alt+i")
+        self.chord("alt", "i")
         box = self.program.box(ABOUT)
         # Its texts, top to bottom as the box is made and shown; the three dots Orca speaks as words.
         texts = [label.name for label in find_all(box, lambda acc: acc.getRole() == pyatspi.ROLE_LABEL
@@ -270,7 +283,7 @@ class ScreenReaderTest(DesktopTest):
     def test_boxes_and_the_close_question_are_spoken(self):
         self.type_entry("")
         mark = self.orca.mark()
-        self.program.key("alt+c")
+        self.chord("alt", "c")
         box = self.program.box(APP_TITLE)
         self.orca.wait_for(mark, lambda heard: EMPTY_TEXT in all_said(heard), "the empty-entry box to be spoken")
         mark = self.orca.mark()
@@ -287,6 +300,7 @@ class ScreenReaderTest(DesktopTest):
         mark = self.orca.mark()
         self.program.key("F10")
         self.orca.wait_for(mark, lambda heard: "Info" in all_said(heard), "the menu bar to be spoken")
+        self.orca.wait_for_quiet()  # the letter, as chord() gives it, once Orca is through with the menu bar
         self.program.key("c")
         confirm = self.program.box(CONFIRM)
         self.orca.wait_for(mark, lambda heard: CONFIRM_TEXT in all_said(heard), "the close question to be spoken")

@@ -42,9 +42,29 @@ class Orca:
         self.desktop = desktop
         self.folder = os.path.join(desktop.scratch, "screen-reader")
         self.spoken = os.path.join(self.folder, "spoken.txt")
+        self.env = None  # Orca's, once its Speech Dispatcher is up
         self.proc = None
 
     def start(self):
+        """Orca started, and the first time the Speech Dispatcher it speaks through."""
+        if not self.env:
+            self.env = self._start_speech()
+        mark = self.mark()
+        try:
+            self.proc = self.desktop.spawn("orca", self._alone(["orca"]), env=self.env)
+            wait_until(lambda: self._alive(self.proc, "orca") and "Screen reader on." in self.heard()[mark:], 30,
+                       "Orca to say that it is on")
+        except AssertionError as error:
+            raise DesktopError(f"{error}\n{self.desktop.said()}")
+        return self
+
+    def stop(self):
+        """Orca ended; its Speech Dispatcher stays for the next start."""
+        if self.proc:
+            self.desktop.stop_process(self.proc)
+            self.proc = None
+
+    def _start_speech(self):
         for tool, package in (("orca", "orca"), ("speech-dispatcher", "speech-dispatcher")):
             if not shutil.which(tool):
                 raise DesktopError(f"{tool} not found: install the Debian package {package} (scripts/deps)")
@@ -67,12 +87,9 @@ class Orca:
         try:
             wait_until(lambda: self._alive(speechd, "speech-dispatcher") and os.path.exists(socket), 20,
                        "speech-dispatcher's socket")
-            self.proc = self.desktop.spawn("orca", self._alone(["orca"]), env=env)
-            wait_until(lambda: self._alive(self.proc, "orca") and "Screen reader on." in self.heard(), 30,
-                       "Orca to say that it is on")
         except AssertionError as error:
             raise DesktopError(f"{error}\n{self.desktop.said()}")
-        return self
+        return env
 
     @staticmethod
     def _alone(argv):
