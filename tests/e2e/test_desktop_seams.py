@@ -304,8 +304,9 @@ class SessionTest(DesktopTest):
         self.assertEqual(self.manager.expect("interact-done"), "interact-done cancel=0")
         self.assertEqual(self.manager.expect("save-yourself-done"), "save-yourself-done success=1")
         self.manager.expect("die")
-        wait_until(lambda: self.program.proc.poll() is not None, 30,
-                   f"the program to end once told to (boxes up: {self.program.boxes_up()})")
+        # The boxes read only if it does not end: read as it ends, they can be gone halfway.
+        wait_until(lambda: self.program.proc.poll() is not None, 30, "the program to end once told to",
+                   seen=self.program.boxes_up)
         self.assertEqual(self.program.proc.returncode, 0)
         self.assertNotIn("shutdown-cancelled", self.manager.lines())
 
