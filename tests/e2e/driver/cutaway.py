@@ -42,13 +42,21 @@ class ShapedWindow:
 
         def sampled_both():
             for px, py in points:
-                # The shape, the place and the look at once: compared before and after instead, an
+                # The shapes, the place and the look at once: compared before and after instead, an
                 # animation back at the same shape on a loaded machine passed for one that never moved.
                 with self.x.held():
                     shape, (x, y), _ = self.state()
-                    under = self.x.windows_under(x + px, y + py) if shape is not None else None
-                if shape is not None:  # else not cut yet
-                    samples[(px, py) in Rects(shape)].append(((px, py), under, shape))
+                    if shape is None:
+                        continue  # not cut yet
+                    shapes = self.x.shapes_at_once(self.wid)
+                    under = self.x.windows_under(x + px, y + py)
+                drawn = (px, py) in Rects(shape)
+                # The window manager shapes its frame after the window, and a loaded one lags a tick behind:
+                # there its frame, not the program, decides where the click goes.
+                fx, fy = shapes.offset
+                framed = all((px + fx, py + fy) in Rects(rects) for rects in (shapes.frame_input, shapes.frame_bounding))
+                if framed == drawn:
+                    samples[drawn].append(((px, py), under, shape))
             return all(len(found) >= each for found in samples.values())
         wait_until(sampled_both, 20, f"{each} drawn points and {each} cut-away ones")
         return samples

@@ -16,6 +16,7 @@ class XServer:
     def __init__(self, display):
         self.display = xdisplay.Display(display)
         self.root = self.display.screen().root
+        self._held = 0
 
     def close(self):
         self.display.close()
@@ -126,9 +127,10 @@ class XServer:
             frame_geometry = frame.get_geometry()
             offset = window.translate_coords(frame, 0, 0)
             rects = [[(r.x, r.y, r.width, r.height) for r in of.shape_get_rectangles(kind).rectangles]
-                     for of, kind in ((window, shape.SK.Bounding), (window, shape.SK.Input), (frame, shape.SK.Input))]
+                     for of, kind in ((window, shape.SK.Bounding), (window, shape.SK.Input), (frame, shape.SK.Input),
+                                      (frame, shape.SK.Bounding))]
         return WindowShapes((geometry.width, geometry.height), shaped, rects[0], rects[1],
-                            (frame_geometry.width, frame_geometry.height), (-offset.x, -offset.y), rects[2])
+                            (frame_geometry.width, frame_geometry.height), (-offset.x, -offset.y), rects[2], rects[3])
 
     def frame_window(self, wid):
         """The window manager's frame around the window: its ancestor that is a child of the root, or the
@@ -168,13 +170,18 @@ class XServer:
 
     @contextlib.contextmanager
     def held(self):
-        """Every other client held while the block runs: nothing that it reads changes meanwhile."""
-        self.display.grab_server()
+        """Every other client held while the block runs: nothing that it reads changes meanwhile. A block
+        within one holds on to the grab of the outer, which the X server does not count."""
+        self._held += 1
+        if self._held == 1:
+            self.display.grab_server()
         try:
             yield
         finally:
-            self.display.ungrab_server()
-            self.display.sync()
+            self._held -= 1
+            if not self._held:
+                self.display.ungrab_server()
+                self.display.sync()
 
     def windows_under(self, x, y):
         """The windows that hold the screen point x, y for the pointer, shapes counted: the root's child
@@ -213,11 +220,13 @@ def set_resources(display, text):
 class WindowShapes:
     """A window's shapes as the X server holds them, as (x, y, width, height) rectangles: its bounding shape
     (what is drawn; the whole window where it is not shaped) and input shape (what takes the mouse) relative to
-    it, and the input shape of its frame, relative to the frame, in which the window lies at offset."""
+    it, and the input and bounding shapes of its frame, relative to the frame, in which the window lies at
+    offset. A point takes the mouse where it is in both shapes of the frame and of the window."""
 
-    def __init__(self, size, shaped, bounding, input_shape, frame_size, offset, frame_input):
+    def __init__(self, size, shaped, bounding, input_shape, frame_size, offset, frame_input, frame_bounding):
         self.size, self.shaped, self.bounding, self.input = size, shaped, bounding, input_shape
-        self.frame_size, self.offset, self.frame_input = frame_size, offset, frame_input
+        self.frame_size, self.offset = frame_size, offset
+        self.frame_input, self.frame_bounding = frame_input, frame_bounding
 
 
 class Backdrop:
